@@ -498,6 +498,10 @@ TEST(BankMenuJourney, ABankWithNothingToExportSaysWhy)
             OtherInstance(journey, [&](Ondrel::JuceOndrelLib::PresetBrowserController& other) { meanwhile(other, file, bank); });
         });
         EXPECT_EQ(text, told);
+        // Nothing filters the list: the right click on the bank lit no tile.
+        const std::vector<std::string> lit = LitItems(journey, kBankList);
+        EXPECT_TRUE(lit.empty()) << "a tile is lit: " << (lit.empty() ? std::string() : lit.front());
+        EXPECT_TRUE(journey.Component("Active Filters").children.empty()) << "a chip shows";
         journey.Snapshot(std::string("nothing-") + bank.substr(0, bank.find(' ')));
         ClickPopupButton(journey, "MessagePopup", "Ok");
         EXPECT_FALSE(journey.WaitFor("MessagePopup", [](const ComponentView& view) { return !view.showing; }).showing);

@@ -1064,6 +1064,221 @@ TEST(BankRenameJourney, ThePanelsBankBoxFollowsItsBankRenamedHereHoweverTheBoxWa
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 
+// --- The list filtered by a bank that is renamed, deleted or emptied ------------------------------
+
+// The chips the page shows.
+std::vector<std::string> Chips(Journey& journey)
+{
+    std::vector<std::string> chips;
+    for (const ComponentView::Part& chip : journey.Component("Active Filters").children)
+        chips.push_back(chip.text);
+    return chips;
+}
+
+// The page filtered by the bank (nothing once it is gone), searched for the text when one is given,
+// lists what a fresh instance lists under it, with its count and chip, and the bank list lights its
+// tile alone. Until then, a chip or a lit tile never shows over the unfiltered list (the fault of a
+// filter naming a bank whose row is gone): the list, the chips and the tiles (while the bank list is
+// open) are read again and again until they agree with the fresh instance.
+void ExpectFilteredBy(Journey& journey, const std::string& bank, const std::string& step, const std::string& search = {})
+{
+    const bool held = !bank.empty() && BankHeld(journey, bank);
+    const std::vector<std::string> named = held ? std::vector<std::string>{bank} : std::vector<std::string>();
+    const std::string searched = juce::String(search).toLowerCase().toStdString();
+    const View view{"bankfilter", [](Journey&) {},
+                    [&](PresetBrowserController& fresh) {
+                        if (held)
+                            fresh.GetPacksController().SetSelectedNames({bank});
+                        fresh.GetModel().Settings().searchText = searched;
+                    },
+                    {}, [&](const Journey&) { return named; }};
+    const View unfiltered{"unfiltered", [](Journey&) {},
+                          [&](PresetBrowserController& fresh) { fresh.GetModel().Settings().searchText = searched; }};
+    const bool open = journey.Component("List Packs Filter").showing;
+    {
+        std::string difference;
+        std::string overAll;
+        const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+        do {
+            const ComponentView list = journey.Component("PRL Body");
+            const std::vector<std::string> chips = Chips(journey);
+            const std::vector<std::string> lit = open ? LitItems(journey, "List Packs Filter") : named;
+            const Fresh every = FreshListing(journey, unfiltered);
+            if ((!chips.empty() || !lit.empty()) && Difference(list, every, "", false).empty() && overAll.empty())
+                overAll = "chips " + Listing(chips) + "lit " + Listing(lit) + "over the unfiltered list";
+            const Fresh fresh = FreshListing(journey, view);
+            difference = Difference(list, fresh, "", false);
+            if (difference.empty() && (chips != named || lit != named))
+                difference = "chips " + Listing(chips) + "lit " + Listing(lit);
+        } while (!difference.empty() && std::chrono::steady_clock::now() < end && journey.HostRunning());
+        EXPECT_EQ(overAll, "") << "after " << step;
+    }
+    ExpectListAsFresh(journey, view, step);
+    BankListShowing(journey, "Factory");
+    EXPECT_EQ(Listing(LitItems(journey, "List Packs Filter")), Listing(named)) << "after " << step << ": the lit tiles";
+    if (!open)
+        CloseBankList(journey);
+}
+
+// Another instance moves the preset to another bank as its information panel does, while this one's
+// page shows or is closed.
+void MoveElsewhere(Journey& journey, bool shown, const std::string& name, const std::string& bank, const std::string& to)
+{
+    const fs::path file = UserPresetFile(journey, bank, name);
+    ASSERT_FALSE(file.empty()) << "no file of \"" << name << "\" in \"" << bank << "\"";
+    (shown ? OtherInstance : Elsewhere)(journey, [&](PresetBrowserController& other) {
+        const std::string key = other.GetModel().GetPresetKeyFromPath(file.string());
+        ASSERT_FALSE(key.empty()) << "no row names " << file;
+        Ondrel::JuceOndrelLib::SelectedPresetsInfo edit(std::stoi(key), other);
+        edit.packName = to;
+        edit.packKey.clear();
+        ASSERT_TRUE(other.UpdatePresetFileFromInfo(edit, key, false));
+        other.RemoveOrphanEntries(false);
+    });
+}
+
+// A bank's tile right-clicked in the open bank list, and its menu (a user bank's) closed by Escape.
+void RightClickTile(Journey& journey, const std::string& bank)
+{
+    const ComponentView list = BankListShowing(journey, bank);
+    const ComponentView::Part* tile = list.ChildWithText(bank);
+    ASSERT_NE(tile, nullptr) << "the bank list shows no \"" << bank << "\"";
+    journey.MoveTo(list.window, tile->area.CentreX(), tile->area.CentreY());
+    journey.Input("click 3");
+    if (bank == "Factory")
+        return;
+    journey.WaitFor("menu", [](const ComponentView& menu) { return menu.showing && !menu.children.empty(); });
+    journey.Input("key Escape");
+    EXPECT_FALSE(journey.WaitFor("menu", [](const ComponentView& menu) { return !menu.showing; }).showing);
+}
+
+// The page filtered by a bank of the user's own (ALL, then the bank picked in the bank list), which is
+// then deleted, renamed or emptied: here, by another instance on the same data folder while the page
+// shows (the bank list open or not) or while it is closed. The list, its count, the chip and the lit
+// tile are a fresh instance's under the bank's new name, or, once the bank is gone, unfiltered. A right
+// click on a tile opens the bank's menu (none for the factory bank) and leaves the filter and the lit
+// tiles as they were.
+TEST(BankFilterJourney, TheListFilteredByABankFollowsItRenamedDeletedOrEmptiedHereOrElsewhere)
+{
+    Journey journey("bank-filter");
+    ASSERT_TRUE(journey.Start());
+    ASSERT_NO_FATAL_FAILURE(PlayFirstBass(journey));
+    struct Row {
+        const char* name;
+        // The bank list stays open on the packs panel through the change.
+        bool listOpen;
+        // Makes the change to the bank (the preset named plays, its only preset); the bank's name after it.
+        std::function<std::string(const std::string& bank, const std::string& preset)> change;
+    };
+    // The text searched for after the change (ALL clears it before the next row).
+    static constexpr const char* kSearched = "Filter Seed";
+    std::string searched;
+    const auto deleteElsewhere = [&](bool shown) {
+        return [&journey, shown](const std::string& bank, const std::string&) {
+            (shown ? OtherInstance : Elsewhere)(journey, [&](PresetBrowserController& other) {
+                EXPECT_TRUE(other.DeleteBank(bank)) << other.GetLastBankFailure();
+            });
+            return std::string();
+        };
+    };
+    const auto renameElsewhere = [&](bool shown) {
+        return [&journey, shown](const std::string& bank, const std::string&) {
+            const std::string to = bank + " Far";
+            (shown ? OtherInstance : Elsewhere)(journey, [&](PresetBrowserController& other) {
+                EXPECT_TRUE(other.RenameBank(bank, to)) << other.GetLastBankFailure();
+            });
+            return to;
+        };
+    };
+    const auto emptyElsewhere = [&](bool shown) {
+        return [&journey, shown](const std::string& bank, const std::string& preset) {
+            MoveElsewhere(journey, shown, preset, bank, "Moved Bank");
+            return std::string();
+        };
+    };
+    const auto rightClick = [&](const std::string& tile) {
+        return [&journey, tile](const std::string& bank, const std::string&) {
+            RightClickTile(journey, tile.empty() ? bank : tile);
+            return bank;
+        };
+    };
+    const Row rows[] = {
+        {"deleted-here", false,
+         [&](const std::string& bank, const std::string&) {
+             DeleteBankFromItsMenu(journey, bank);
+             return std::string();
+         }},
+        {"deleted-elsewhere-shown", false, deleteElsewhere(true)},
+        {"deleted-elsewhere-shown-list-open", true, deleteElsewhere(true)},
+        {"deleted-elsewhere-closed", false, deleteElsewhere(false)},
+        {"renamed-here", false,
+         [&](const std::string& bank, const std::string&) {
+             RenameBankFromItsMenu(journey, bank, bank + " New");
+             return bank + " New";
+         }},
+        {"renamed-elsewhere-shown", false, renameElsewhere(true)},
+        {"renamed-elsewhere-shown-list-open", true, renameElsewhere(true)},
+        {"renamed-elsewhere-closed", false, renameElsewhere(false)},
+        {"emptied-here", false,
+         [&](const std::string&, const std::string&) {
+             Move(journey, "Moved Bank");
+             return std::string();
+         }},
+        {"emptied-elsewhere-shown", false, emptyElsewhere(true)},
+        {"emptied-elsewhere-shown-list-open", true, emptyElsewhere(true)},
+        {"emptied-elsewhere-closed", false, emptyElsewhere(false)},
+        // Searched at once, before this instance looked at the database again.
+        {"deleted-elsewhere-then-searched", true,
+         [&](const std::string& bank, const std::string& preset) {
+             deleteElsewhere(true)(bank, preset);
+             journey.TypeInto("searchbar", kSearched);
+             searched = kSearched;
+             return std::string();
+         }},
+        {"renamed-elsewhere-then-searched", true,
+         [&](const std::string& bank, const std::string& preset) {
+             const std::string to = renameElsewhere(true)(bank, preset);
+             journey.TypeInto("searchbar", kSearched);
+             searched = kSearched;
+             return to;
+         }},
+        {"right-click-its-tile", true, rightClick("")},
+        {"right-click-another-tile", true, rightClick("Moved Bank")},
+        {"right-click-factory-tile", true, rightClick("Factory")},
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        searched.clear();
+        SCOPED_TRACE(row.name);
+        ++number;
+        const std::string bank = "Filter Bank " + std::to_string(number);
+        const std::string preset = "Filter Seed " + std::to_string(number);
+        journey.Click("All Sounds Button");
+        journey.WaitFor("Active Filters", [](const ComponentView& chips) { return chips.children.empty(); });
+        SaveAs(journey, preset, bank);
+        if (HasFatalFailure())
+            return;
+        PickFrom(journey, "Packs Filter Button", "List Packs Filter", bank);
+        ExpectFilteredBy(journey, bank, std::string(row.name) + "-before");
+        if (row.listOpen)
+            BankListShowing(journey, bank);
+        const std::string after = row.change(bank, preset);
+        if (HasFatalFailure())
+            return;
+        // The bank gone goes from the database too (the clean-up after a move follows it).
+        const auto end = std::chrono::steady_clock::now() + kJourneyBound;
+        while (after.empty() && BankHeld(journey, bank) && std::chrono::steady_clock::now() < end && journey.HostRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (after.empty()) {
+            EXPECT_FALSE(BankHeld(journey, bank)) << "the bank is still held";
+        }
+        ExpectFilteredBy(journey, after, row.name, searched);
+        if (row.listOpen)
+            CloseBankList(journey);
+    }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
 // The toolbar's Like as the user loads and deletes presets from the list's rows: it always reads the
 // flag of the preset that plays, as the database holds it. A liked preset, then another loaded by a
 // right click on its row (its menu left closed), by a plain click, and the one that plays after a

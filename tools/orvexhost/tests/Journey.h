@@ -556,3 +556,14 @@ inline void ClickPopupButton(Journey& journey, const std::string& popup, const s
     ASSERT_NE(button, nullptr) << popup << " shows no \"" << text << "\" button";
     journey.Click(shown.window, button->area);
 }
+
+// The names of a filter list's items shown lit (their toggles on), read at once.
+inline std::vector<std::string> LitItems(Journey& journey, const std::string& list)
+{
+    std::vector<std::string> lit;
+    for (const ComponentView::Part& item : journey.Component(list).children)
+        if (!item.text.empty() && item.name.find(" filters button ") != std::string::npos &&
+            journey.Component(item.name).toggle == 1)
+            lit.push_back(item.text);
+    return lit;
+}

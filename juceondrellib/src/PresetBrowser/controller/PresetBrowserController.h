@@ -775,6 +775,13 @@ private:
     // load under way as another instance moved it), named where the move took it: its new file, or
     // empty when it is not that preset.
     std::string followPlayingPreset();
+    // The banks the filter names, as the database holds them now: one renamed (here or in another
+    // instance) stays the filter under its new name, one gone leaves it; the chips follow. Whether
+    // the filter changed.
+    bool followFilterBanks();
+    // Before a list is read: a filter bank changed meanwhile is followed first, and the filter lists
+    // read again, so that the list, the chips and the lit tiles name one filter.
+    void followFilterBanksBeforeListing();
     // DeleteSelectedPresets but the banks: `removed` tells whether any row went.
     bool deleteSelectedRows(bool& removed);
     // The user preset that plays takes what its row stores of its comment, type, sound designer and

@@ -81,6 +81,16 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
             refresh.category.BuildMatchingNamesQuery(joins, refresh.where, refresh.alias, noColumns, clauses.with),
             refresh.pruneSelection);
     }
+    const bool forgot = followFilterBanks();
+    if (refilter != 0 || forgot || followed)
+        filterPresetList(true, true);
+    // Whatever names the preset that plays names it where its row is now, from the list just read.
+    if (followed && mPresetManager != nullptr)
+        mPresetManager->NotifyListeners(IPresetManager::kCurrentPresetChanged);
+}
+
+bool PresetBrowserController::followFilterBanks()
+{
     // A bank renamed in another instance stays the filter under its new name and chip; one the file
     // no longer holds filters nothing: it leaves the filter and its chip goes, rather than a chip
     // naming it over every preset.
@@ -88,11 +98,15 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
     const bool forgot = mBankListController.FollowSelectedRows() || packsForgot;
     if (forgot)
         mActiveFilters.Rebuild();
-    if (refilter != 0 || forgot || followed)
-        filterPresetList(true, true);
-    // Whatever names the preset that plays names it where its row is now, from the list just read.
-    if (followed && mPresetManager != nullptr)
-        mPresetManager->NotifyListeners(IPresetManager::kCurrentPresetChanged);
+    return forgot;
+}
+
+void PresetBrowserController::followFilterBanksBeforeListing()
+{
+    // The selected banks' keys make the list's condition: a name no row holds any more would filter
+    // nothing under its chip and lit tile. The filter lists read again also list the bank's new name.
+    if (!mFiltering && mInitialisationFinished && followFilterBanks())
+        UpdateSmartFilledControllers(0);
 }
 
 void PresetBrowserController::UpdateSmartFilledMatchingNames()

@@ -229,6 +229,8 @@ void PresetBrowserController::filterPresetList(bool refreshResults, bool reselec
 {
     if (mFiltering)
         return;
+    if (refreshResults)
+        followFilterBanksBeforeListing();
     FlagScope busy(mFiltering);
     const bool multiSelection = mBrowserPage != nullptr && mBrowserPage->GetSelectedRowCount() >= 2;
     if (refreshResults) {
@@ -293,6 +295,7 @@ void PresetBrowserController::RefilterEditedPresets(const std::vector<std::strin
 {
     if (mFiltering)
         return;
+    followFilterBanksBeforeListing();
     if (mShuffle || mModel.Settings().firstOnly || mModel.ResultRows().empty()) {
         filterPresetList(true, reselectCurrent);
         return;

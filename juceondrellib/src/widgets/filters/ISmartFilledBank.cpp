@@ -102,8 +102,10 @@ void ISmartFilledBank<T>::onSmartComponentClicked(SmartComponent* clicked, const
         T::onSmartComponentClicked(clicked, e);
         return;
     }
-    if (clicked != nullptr && this->IsItemButton(clicked))
-        OpenBankMenu(*clicked);
+    if (clicked == nullptr || !this->IsItemButton(clicked))
+        return;
+    this->ShowItemAsSelected(clicked);
+    OpenBankMenu(*clicked);
 }
 
 template <class T>

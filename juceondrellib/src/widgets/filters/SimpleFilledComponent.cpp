@@ -401,6 +401,13 @@ bool SimpleFilledComponent::IsItemButton(const SmartComponent* component) const
     return std::any_of(mItems.begin(), mItems.end(), [component](const auto& item) { return item.get() == component; });
 }
 
+void SimpleFilledComponent::ShowItemAsSelected(const SmartComponent* component)
+{
+    for (size_t index = 0; index < mItems.size(); ++index)
+        if (mItems[index].get() == component)
+            UpdateItem(index);
+}
+
 void SimpleFilledComponent::SetItemHelpSuffix(const std::string& suffix)
 {
     mHelpText = suffix;

@@ -186,6 +186,9 @@ public:
     std::vector<EditableButton*> GetItemButtons() const;
     EditableButton* GetItem(size_t index) const;
     bool IsItemButton(const DeclarativeUI::SmartComponent* component) const;
+    // A click that selected nothing (a bank's menu) leaves the item lit as the selection has it: its
+    // button's own toggle is drawn again from the selection.
+    void ShowItemAsSelected(const DeclarativeUI::SmartComponent* component);
     size_t GetItemSlotCount() const { return mItems.size(); }
     size_t GetVisibleCount() const { return mVisibleCount; }
     // The accessibility suffix of every item (kArrowHelpText by default).

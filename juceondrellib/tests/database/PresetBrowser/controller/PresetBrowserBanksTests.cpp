@@ -302,6 +302,88 @@ TEST_F(PresetBrowserBanksTest, ThePresetOnThePanelFollowsItsBankRenamedByAnother
     EXPECT_EQ(mManager.GetCurrentPreset().id.bank, "Far");
 }
 
+// The list filtered by a bank that another instance deleted, renamed or emptied, read again here (a
+// search typed, a list after an edit) before this instance looked at the database for other changes:
+// the filter, whose names the chips and lit tiles show, is the bank under its new name, or nothing
+// once it is gone, and the list is what that filter lists.
+TEST_F(PresetBrowserBanksTest, AListReadAfterAnotherInstanceChangedTheFilterBankFollowsIt)
+{
+    using Change = std::function<void(PresetBrowserController& other, const std::string& seed)>;
+    const struct {
+        const char* name;
+        Change change;
+        std::vector<std::string> filter;
+        std::set<std::string> listed;
+    } cases[] = {
+        {"deleted", [](PresetBrowserController& other, const std::string&) { EXPECT_TRUE(other.DeleteBank("Mine")); },
+         {}, {"Kept"}},
+        {"renamed",
+         [](PresetBrowserController& other, const std::string&) { EXPECT_TRUE(other.RenameBank("Mine", "Far")); },
+         {"Far"}, {"Seed"}},
+        {"emptied",
+         [](PresetBrowserController& other, const std::string& seed) {
+             const std::string key = other.GetModel().GetPresetKeyFromPath(seed);
+             ASSERT_FALSE(key.empty());
+             Ondrel::JuceOndrelLib::SelectedPresetsInfo edit(std::stoi(key), other);
+             edit.packName = "Other";
+             edit.packKey.clear();
+             ASSERT_TRUE(other.UpdatePresetFileFromInfo(edit, key, false));
+             other.RemoveOrphanEntries(false);
+         },
+         {}, {"Kept", "Seed"}},
+    };
+    const std::pair<const char*, std::function<void(PresetBrowserController&)>> reads[] = {
+        {"the list filtered again", [](PresetBrowserController& browser) { browser.filterPresetList(true, false); }},
+        {"the list after an edit", [](PresetBrowserController& browser) { browser.RefilterEditedPresets({}, false); }},
+    };
+    for (const auto& [read, again] : reads)
+        for (const auto& [name, change, filter, listed] : cases) {
+            SCOPED_TRACE(std::string(name) + ", " + read);
+            // A data folder of its own for each case.
+            TemporaryFolder folder;
+            const std::string root = folder.Path() + "/data";
+            fs::create_directories(root);
+            RecordingPresetManager manager;
+            FakePage page;
+            PresetBrowserController browser(root + "/db.db3", &manager, {"Orvex V3"});
+            browser.Initialize(false, false, false);
+            browser.GetModel().AddInstruments({kOwnId});
+            const auto write = [&](const std::string& preset, const std::string& bank) {
+                PresetData record;
+                record.id.name = preset;
+                record.id.bank = bank;
+                record.id.instrumentId = static_cast<int32_t>(kOwnId);
+                record.id.type = "Bass";
+                record.id.subtype = "Sub";
+                record.id.soundDesigner = "Designer";
+                record.parameters = {{"CUTOFF", 0.5F}};
+                const std::string path = root + "/" + InstrumentCatalogue::GetFullName(kOwnId, true) + "/User/" + bank + "/" + preset;
+                fs::create_directories(fs::path(path).parent_path());
+                EXPECT_TRUE(PresetData::WritePresetFile(path, record));
+                EXPECT_TRUE(browser.UpdatePresetInDatabase(record.id, path, 0, true));
+                return path;
+            };
+            write("Kept", "Other");
+            const std::string seed = write("Seed", "Mine");
+            browser.setBrowserComponent(&page);
+            browser.FinishInitialization();
+            browser.GetPacksController().SetSelectedNames({"Mine"});
+            browser.filterPresetList(true, false);
+            ASSERT_EQ(browser.GetModel().ResultRows().size(), 1u);
+            {
+                PresetBrowserController other(root + "/db.db3", {"Orvex V3"});
+                other.Initialize(false, false, false);
+                change(other, seed);
+            }
+            again(browser);
+            EXPECT_EQ(browser.GetPacksController().GetSelectedNames(), filter);
+            std::set<std::string> names;
+            for (const auto& row : browser.GetModel().ResultRows())
+                names.insert(row.identity.name);
+            EXPECT_EQ(names, listed);
+        }
+}
+
 // What the user reads when a rename is refused, and that every refused rename leaves the bank as it was.
 TEST_F(PresetBrowserBanksTest, ARefusedRenameSaysWhyAndMovesNothing)
 {
