@@ -11,6 +11,9 @@ public:
     virtual bool IsPresetViewShowing() const = 0;
     // Reads the current preset or selection again.
     virtual void UpdatePresetView() = 0;
+    // Shows the preset that plays again where what it stores now differs from what the view shows
+    // of it (another instance changed it), shown or hidden.
+    virtual void FollowPlayingPreset() = 0;
 };
 
 } // namespace Ondrel::JuceOndrelLib

@@ -1085,6 +1085,12 @@ void PresetBrowserController::UpdateHiddenPresetView()
         mPresetView->UpdatePresetView();
 }
 
+void PresetBrowserController::FollowPlayingPresetOnView()
+{
+    if (mPresetView != nullptr)
+        mPresetView->FollowPlayingPreset();
+}
+
 void PresetBrowserController::timerCallback(int timerId)
 {
     if (timerId != 0)

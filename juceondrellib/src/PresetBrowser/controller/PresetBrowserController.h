@@ -120,6 +120,9 @@ public:
     IPresetView* GetPresetView() const { return mPresetView; }
     // A panel that is not showing reads the moved selection again.
     void UpdateHiddenPresetView();
+    // The panel, shown or not, shows the preset that plays as it is now (after a refresh that may
+    // have taken another instance's change of it, whatever the list selects).
+    void FollowPlayingPresetOnView();
     // The page reported itself wired (SetViewLoaded with true) and no editor closed since.
     bool IsViewLoaded() const { return mViewLoaded; }
     // Back from playlist browsing to the filtered list; with `hidePanels` the
@@ -784,8 +787,8 @@ private:
     void followFilterBanksBeforeListing();
     // DeleteSelectedPresets but the banks: `removed` tells whether any row went.
     bool deleteSelectedRows(bool& removed);
-    // The user preset that plays takes what its row stores of its comment, type, sound designer and
-    // artist (another instance edited them): the panel shows them and a save here keeps them. Whether
+    // The user preset that plays takes what its row stores of its comment, type, sound designer,
+    // artist and characteristics (another instance edited them): the panel shows them and a save here keeps them. Whether
     // any changed.
     bool followStoredFields();
     // The last move followed: the file it left, the name and bank it went to.

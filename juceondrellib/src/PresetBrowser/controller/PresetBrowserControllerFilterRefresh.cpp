@@ -87,6 +87,8 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
     // Whatever names the preset that plays names it where its row is now, from the list just read.
     if (followed && mPresetManager != nullptr)
         mPresetManager->NotifyListeners(IPresetManager::kCurrentPresetChanged);
+    // The panel too, whether the list holds that preset or not and whenever it followed.
+    FollowPlayingPresetOnView();
 }
 
 bool PresetBrowserController::followFilterBanks()

@@ -142,6 +142,7 @@ void PresetBrowserController::NotifyPresetLoaded(int part)
         mBrowserPage->RefreshResultList(true);
     if (mToolbar != nullptr)
         mToolbar->RefreshPresetDisplay();
+    FollowPlayingPresetOnView();
 }
 
 int PresetBrowserController::ApplyEncoderMovement(EncoderMovement movement)

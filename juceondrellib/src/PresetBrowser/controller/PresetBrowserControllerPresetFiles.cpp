@@ -11,6 +11,7 @@
 #include "PresetBrowser/database/recovery/PresetPopulation.h"
 #include "PresetBrowser/database/queries/PresetTexts.h"
 #include "SelectedPresetsInfo.h"
+#include "SelectedPresetsInfoModel.h"
 #include "PresetBrowser/filters/TagsController.h"
 #include "PresetBrowser/database/connection/UnixSeconds.h"
 #include "PresetBrowser/database/connection/ScopedTransaction.h"
@@ -103,6 +104,16 @@ bool RemoveLeftover(const std::string& path, const char* why)
         return true;
     OLOG("database", CLog::kError, why, path, ": ", error.message());
     return false;
+}
+
+// Each type's names in order, types without any left out.
+SelectedPresetsInfoModel::Characteristics SortedCharacteristics(SelectedPresetsInfoModel::Characteristics characteristics)
+{
+    for (auto it = characteristics.begin(); it != characteristics.end();) {
+        std::sort(it->second.begin(), it->second.end());
+        it = it->second.empty() ? characteristics.erase(it) : std::next(it);
+    }
+    return characteristics;
 }
 
 } // namespace
@@ -511,6 +522,15 @@ bool PresetBrowserController::followStoredFields()
     changed = take(playing.artist, stored.artist) || changed;
     changed = take(playing.type, stored.typeName) || changed;
     changed = take(playing.subtype, stored.subtypeName) || changed;
+    // The characteristics as sets: the row lists them by name, the file in its own order.
+    SelectedPresetsInfoModel links(*this);
+    links.Info().keys = stored.keys;
+    SelectedPresetsInfoModel::Characteristics linked;
+    links.GetCharacteristics(linked, -1);
+    if (SortedCharacteristics(playing.characteristics) != SortedCharacteristics(linked)) {
+        playing.characteristics = std::move(linked);
+        changed = true;
+    }
     if (changed)
         mPresetManager->SetCurrentPresetId(playing, InstrumentCatalogue::kOwnInstrumentId);
     return changed;

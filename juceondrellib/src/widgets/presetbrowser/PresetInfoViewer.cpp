@@ -9,6 +9,7 @@
 #include "PresetBrowser/toolbar/BrowserCombobox.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "PresetBrowser/database/queries/PresetBrowserModel.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/database/queries/TypeOfSubtype.h"
 #include "Utils/XMLTextAttributes.h"
 #include "xml/XMLUtils.h"
@@ -347,17 +348,39 @@ SelectedPresetsInfo PresetInfoViewer::BuildCurrentPresetInfo()
 void PresetInfoViewer::UpdateInfo()
 {
     PresetBrowserController& controller = Controller();
-    (void)controller;
     if (const PresetBrowser* page = Page(); IsMultiSelection()) {
         mInfoModel.SetFromRows(page->mResultList->GetSelection());
+        mShownPlaying.reset();
     } else {
-        mInfoModel.SetInfo(BuildCurrentPresetInfo());
+        mShownPlaying = BuildCurrentPresetInfo();
+        mInfoModel.SetInfo(*mShownPlaying);
+        // Read before this instance followed another's move or rename of it (the list reselected it
+        // first): its row is the one the list last read at its file, and a box being typed into stays.
+        const PresetDataId& playing = mPresetManager.GetCurrentPreset().id;
+        if (mInfoModel.Info().keys.empty() && !playing.isFactory && playing.playlistPreset == 0 && !playing.name.empty())
+            if (std::string key = controller.GetModel().KeyOfMovedPreset(
+                    NormalizePresetPath(controller.GetPresetFilePath(playing), true));
+                !key.empty())
+                mInfoModel.Info().keys.push_back(std::move(key));
     }
     DisplayInfo(mInfoModel.Info());
     SetEditMode(true);
     EnableEditing(CanEdit());
     if (IsPlaylistPreset() && mPackSelector != nullptr)
         mPackSelector->setEnabled(false);
+}
+
+void PresetInfoViewer::FollowPlayingPreset()
+{
+    if (mSaving || !mShownPlaying || IsMultiSelection())
+        return;
+    const SelectedPresetsInfo now = BuildCurrentPresetInfo();
+    const SelectedPresetsInfo& shown = *mShownPlaying;
+    if (now.name != shown.name || now.packName != shown.packName || now.typeName != shown.typeName ||
+        now.subtypeName != shown.subtypeName || now.comment != shown.comment ||
+        now.soundDesigner != shown.soundDesigner || now.artist != shown.artist ||
+        now.characteristics != shown.characteristics)
+        UpdateInfo();
 }
 
 PresetInfoViewer::Characteristics PresetInfoViewer::SelectionCharacteristics()
@@ -492,6 +515,7 @@ bool PresetInfoViewer::SaveChanges()
     SelectedPresetsInfo& current = mInfoModel.Info();
     if (!controller.IsViewLoaded() || current.keys.empty())
         return false;
+    const juce::ScopedValueSetter<bool> saving(mSaving, true);
     for (TextBox* box : {mNameEditor, mTypeSelector != nullptr ? mTypeSelector->GetTextBox() : nullptr,
                          mPackSelector != nullptr ? mPackSelector->GetTextBox() : nullptr, mSoundDesignerEditor,
                          mArtistEditor, mCommentsEditor})

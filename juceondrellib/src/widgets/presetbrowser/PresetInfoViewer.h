@@ -9,6 +9,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ public:
     void OnCurrentPartChanged(const PresetDataId& identity, int part, int subPart) override;
     bool IsPresetViewShowing() const override { return isShowing(); }
     void UpdatePresetView() override { UpdateInfo(); }
+    void FollowPlayingPreset() override;
 
     // --- operations ---------------------------------------------------------------
     void UpdateInfo();
@@ -136,6 +138,10 @@ private:
     mutable SelectedPresetsInfoModel mInfoModel;
     // The presets the panel shows (their keys): shown again, a box being typed into keeps its text.
     std::vector<std::string> mShownKeys;
+    // The preset that plays as the panel last read it; none while it shows a selection.
+    std::optional<SelectedPresetsInfo> mShownPlaying;
+    // While its edits are written, the panel is not read again from under them.
+    bool mSaving = false;
     bool mEditMode = false;
     bool mEditableCharacteristics = true;
     bool mArtistCleared = false;

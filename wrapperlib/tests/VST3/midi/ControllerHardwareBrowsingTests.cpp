@@ -119,6 +119,7 @@ class CountingPresetView : public Ondrel::JuceOndrelLib::IPresetView {
 public:
     bool IsPresetViewShowing() const override { return showing; }
     void UpdatePresetView() override { ++updates; }
+    void FollowPlayingPreset() override {}
     bool showing = false;
     int updates = 0;
 };
