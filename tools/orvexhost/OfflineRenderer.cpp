@@ -291,7 +291,7 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
 
     std::unique_ptr<juce::AudioFormatWriter> writer;
     if (!wavPath.empty())
-        writer = OpenWavWriter(wavPath, mSettings.sampleRate, channels);
+        writer = OpenWavWriter(wavPath, mSettings.sampleRate, channels, mSettings.bitsPerSample);
 
     const auto total = static_cast<juce::int64>(std::llround(mSettings.seconds * mSettings.sampleRate));
     juce::AudioBuffer<float> buffer(bufferChannels, mSettings.blockSize);
@@ -390,7 +390,7 @@ OfflineRenderer::Levels OfflineRenderer::Render(const std::string& wavPath)
 }
 
 std::unique_ptr<juce::AudioFormatWriter> OfflineRenderer::OpenWavWriter(const std::string& wavPath, double sampleRate,
-                                                                        int channels)
+                                                                        int channels, int bitsPerSample)
 {
     const juce::File file = juce::File::getCurrentWorkingDirectory().getChildFile(wavPath);
     file.deleteFile();
@@ -399,7 +399,7 @@ std::unique_ptr<juce::AudioFormatWriter> OfflineRenderer::OpenWavWriter(const st
         throw std::runtime_error("cannot write " + wavPath);
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer(
-        wav.createWriterFor(stream.get(), sampleRate, static_cast<unsigned>(channels), 24, {}, 0));
+        wav.createWriterFor(stream.get(), sampleRate, static_cast<unsigned>(channels), bitsPerSample, {}, 0));
     if (writer == nullptr)
         throw std::runtime_error("cannot write a WAV file with " + std::to_string(channels) + " channels");
     stream.release(); // the writer owns it now

@@ -20,6 +20,8 @@ public:
         // When not empty, the block sizes used in turn (blockSize is then their largest).
         std::vector<int> blockSizes;
         double seconds = 2.0;
+        // The WAV file's samples: 24-bit integers, or 32-bit floats (every bit the plug-in wrote).
+        int bitsPerSample = 24;
         // Controllers as the JUCE host hands them (to the edit controller and the processor), or to
         // the processor only (ProcessorOnlyDelivery), parameter changes then too.
         bool processorOnly = false;
@@ -97,7 +99,8 @@ public:
     // The stream the component's getState writes; throws when it fails.
     static juce::MemoryBlock GetComponentState(juce::AudioPluginInstance& plugin);
     // A WAV writer of 24-bit samples into the file (replaced); throws when it cannot be written.
-    static std::unique_ptr<juce::AudioFormatWriter> OpenWavWriter(const std::string& wavPath, double sampleRate, int channels);
+    static std::unique_ptr<juce::AudioFormatWriter> OpenWavWriter(const std::string& wavPath, double sampleRate, int channels,
+                                                                  int bitsPerSample = 24);
     // Peak and RMS over every block added.
     class LevelMeter {
     public:

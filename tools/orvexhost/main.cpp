@@ -1,7 +1,7 @@
 // orvexhost: a headless VST3 host for the project's checks and demo.
 //   orvexhost scan <bundle>
 //   orvexhost open <bundle> [--report-threads [--run-loop]]
-//   orvexhost render <bundle> --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]
+//   orvexhost render <bundle> --out file.wav [--bits 24|32] [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]
 //                    [--notes 60,64,67] [--velocity 100] [--midi file.mid]
 //                    [--cc "controller=value@seconds"]... [--program "number@seconds"]... [--report Name]...
 //                    [--preset file] [--save-state file] [--id-of Name]... [--controllers host|processor]
@@ -68,7 +68,8 @@ constexpr const char* kCommands =
     "                      [--report-threads [--run-loop]]: then sets up 22050 Hz and reports on which\n"
     "                      thread the latency announcement reaches the host (see render)\n"
     "  render <bundle>     plays into a WAV file and prints the levels:\n"
-    "                      --out file.wav [--rate 48000] [--block 512 | --blocks 31,4097,...] [--seconds 2]\n"
+    "                      --out file.wav [--bits 24|32] (32: float samples) [--rate 48000]\n"
+    "                      [--block 512 | --blocks 31,4097,...] [--seconds 2]\n"
     "                      [--notes 60,64,67] [--velocity 100] [--midi file.mid] [--cc \"controller=value@seconds\"]...\n"
     "                      (controller 128: channel pressure, 129: pitch bend, value 0..127) [--program \"number@seconds\"]...\n"
     "                      [--report Name]...: the value the plug-in holds, then the host's copy (\"Name (host)\")\n"
@@ -168,6 +169,11 @@ OfflineRenderer::Settings RenderSettings(const HostCommandLine& line)
     settings.sampleRate = line.NumberOption("rate", settings.sampleRate);
     settings.blockSize = static_cast<int>(line.NumberOption("block", settings.blockSize));
     settings.seconds = line.NumberOption("seconds", settings.seconds);
+    if (const auto bits = line.Option("bits")) {
+        if (*bits != "24" && *bits != "32")
+            throw std::invalid_argument("option --bits is 24 or 32 (floats), got " + *bits);
+        settings.bitsPerSample = std::stoi(*bits);
+    }
     if (const auto hold = line.Option("hold-messages")) {
         const size_t colon = hold->find(':');
         if (colon == std::string::npos || settings.speed != OfflineRenderer::Settings::Speed::kTurns)
