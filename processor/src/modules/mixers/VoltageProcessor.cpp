@@ -35,29 +35,30 @@ bool Reached(const VoltageProcessor& vp, int64_t unit)
     }
     return false;
 }
-// Up to sixteen voices' lags y += (x - y) c in place over their unit's
-// outputs, in four groups of four lanes whose chains run side by side (lane
+// Up to four times `kGroups` voices' lags y += (x - y) c in place over their
+// unit's outputs, in groups of four lanes whose chains run side by side (lane
 // by lane the scalar operations, no fused multiply-add). Lanes past the last
 // voice repeat it and are not stored.
-void RunLags(VoltageProcessor& vp, int64_t u, const int64_t* voices, int64_t count, float c)
+template <int64_t kGroups>
+void RunLagGroups(VoltageProcessor& vp, int64_t u, const int64_t* voices, int64_t count, float c)
 {
     using VectorOps::Float4;
     const int64_t n = vp.blockLength;
-    float* x[kLagGroups][kLagLanes];
-    Float4 y[kLagGroups];
-    for (int64_t g = 0; g < kLagGroups; ++g)
+    float* x[kGroups][kLagLanes];
+    Float4 y[kGroups];
+    for (int64_t g = 0; g < kGroups; ++g)
         for (int64_t j = 0; j < kLagLanes; ++j) {
             const int64_t v = voices[std::min(g * kLagLanes + j, count - 1)];
             x[g][j] = vp.output[u][v].samples;
             y[g][j] = vp.lagState[u][v];
         }
     const Float4 cs = {c, c, c, c};
-    Float4 ys[kLagGroups][kBlockLength];
+    Float4 ys[kGroups][kBlockLength];
     // The inputs four samples at a time, transposed: per sample one vector of
     // a group's lanes.
     int64_t k = 0;
     for (; k + 4 <= n; k += 4)
-        for (int64_t g = 0; g < kLagGroups; ++g) {
+        for (int64_t g = 0; g < kGroups; ++g) {
             const Float4 r0 = VectorOps::Load(x[g][0] + k), r1 = VectorOps::Load(x[g][1] + k);
             const Float4 r2 = VectorOps::Load(x[g][2] + k), r3 = VectorOps::Load(x[g][3] + k);
             const Float4 t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
@@ -70,21 +71,15 @@ void RunLags(VoltageProcessor& vp, int64_t u, const int64_t* voices, int64_t cou
             ys[g][k + 3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
         }
     for (; k < n; ++k)
-        for (int64_t g = 0; g < kLagGroups; ++g)
+        for (int64_t g = 0; g < kGroups; ++g)
             ys[g][k] = Float4{x[g][0][k], x[g][1][k], x[g][2][k], x[g][3][k]};
-    Float4 y0 = y[0], y1 = y[1], y2 = y[2], y3 = y[3];
-    for (k = 0; k < n; ++k) {
-        y0 += (ys[0][k] - y0) * cs;
-        y1 += (ys[1][k] - y1) * cs;
-        y2 += (ys[2][k] - y2) * cs;
-        y3 += (ys[3][k] - y3) * cs;
-        ys[0][k] = y0;
-        ys[1][k] = y1;
-        ys[2][k] = y2;
-        ys[3][k] = y3;
-    }
-    y[0] = y0, y[1] = y1, y[2] = y2, y[3] = y3;
-    for (int64_t g = 0; g < kLagGroups && g * kLagLanes < count; ++g) {
+    for (k = 0; k < n; ++k)
+#pragma GCC unroll 4
+        for (int64_t g = 0; g < kGroups; ++g) {
+            y[g] += (ys[g][k] - y[g]) * cs;
+            ys[g][k] = y[g];
+        }
+    for (int64_t g = 0; g < kGroups && g * kLagLanes < count; ++g) {
         const int64_t lanes = std::min(kLagLanes, count - g * kLagLanes);
         k = 0;
         if (lanes == kLagLanes) {
@@ -106,6 +101,19 @@ void RunLags(VoltageProcessor& vp, int64_t u, const int64_t* voices, int64_t cou
             const int64_t v = voices[g * kLagLanes + j];
             vp.lagState[u][v] = std::isfinite(y[g][j]) ? y[g][j] : 0.0f;
         }
+    }
+}
+
+// The lags of up to sixteen voices, in as many groups of four as they fill: a group no voice is in
+// would only repeat the last voice's chain and store nothing.
+void RunLags(VoltageProcessor& vp, int64_t u, const int64_t* voices, int64_t count, float c)
+{
+    static_assert(kLagGroups == 4, "one instance per count of groups");
+    switch ((count + kLagLanes - 1) / kLagLanes) {
+    case 1: RunLagGroups<1>(vp, u, voices, count, c); break;
+    case 2: RunLagGroups<2>(vp, u, voices, count, c); break;
+    case 3: RunLagGroups<3>(vp, u, voices, count, c); break;
+    default: RunLagGroups<4>(vp, u, voices, count, c); break;
     }
 }
 
