@@ -409,13 +409,18 @@ std::unique_ptr<juce::AudioFormatWriter> OfflineRenderer::OpenWavWriter(const st
 void OfflineRenderer::LevelMeter::Add(const juce::AudioBuffer<float>& buffer, int channels, int length)
 {
     mChannels = channels;
+    // In locals: the sums' order and so their bits as before, without a store per sample.
+    float peak = mLevels.peak;
+    double sumOfSquares = mSumOfSquares;
     for (int channel = 0; channel < channels; ++channel) {
         const float* samples = buffer.getReadPointer(channel);
         for (int i = 0; i < length; ++i) {
-            mLevels.peak = std::max(mLevels.peak, std::abs(samples[i]));
-            mSumOfSquares += static_cast<double>(samples[i]) * samples[i];
+            peak = std::max(peak, std::abs(samples[i]));
+            sumOfSquares += static_cast<double>(samples[i]) * samples[i];
         }
     }
+    mLevels.peak = peak;
+    mSumOfSquares = sumOfSquares;
     mLevels.samples += length;
 }
 

@@ -39,28 +39,31 @@ WaveChannels ReadChannels(const std::filesystem::path& path)
         } else if (std::memcmp(bytes.data() + chunk, "data", 4) == 0 && channels > 0) {
             const size_t sampleBytes = bits / 8;
             const size_t frameBytes = sampleBytes * channels;
-            wave.channels.assign(channels, {});
-            for (std::vector<float>& samples : wave.channels)
-                samples.reserve(frameBytes > 0 ? size / frameBytes : 0);
-            for (size_t at = body; frameBytes > 0 && at + frameBytes <= body + size; at += frameBytes) {
-                for (size_t channel = 0; channel < channels; ++channel) {
-                    const size_t sampleAt = at + channel * sampleBytes;
-                    float value = 0.0f;
-                    if (format == 3 && bits == 32) {
-                        read(sampleAt, value);
-                    } else if (format == 1 && bits == 24) {
-                        int32_t sample = bytes[sampleAt] | (bytes[sampleAt + 1] << 8) | (bytes[sampleAt + 2] << 16);
+            const size_t frames = frameBytes > 0 ? size / frameBytes : 0;
+            const bool known = (format == 3 && bits == 32) || (format == 1 && (bits == 24 || bits == 16));
+            if (!known && frames > 0)
+                return WaveChannels{};
+            wave.channels.assign(channels, std::vector<float>(frames));
+            // One loop per channel and format: the same values as a sample at a time, written in place.
+            for (size_t channel = 0; known && channel < channels; ++channel) {
+                const uint8_t* from = bytes.data() + body + channel * sampleBytes;
+                float* to = wave.channels[channel].data();
+                if (format == 3) {
+                    for (size_t frame = 0; frame < frames; ++frame, from += frameBytes)
+                        std::memcpy(&to[frame], from, sizeof(float));
+                } else if (bits == 24) {
+                    for (size_t frame = 0; frame < frames; ++frame, from += frameBytes) {
+                        int32_t sample = from[0] | (from[1] << 8) | (from[2] << 16);
                         if ((sample & 0x800000) != 0)
                             sample -= 0x1000000;
-                        value = static_cast<float>(sample) / 8388608.0f;
-                    } else if (format == 1 && bits == 16) {
-                        int16_t sample = 0;
-                        read(sampleAt, sample);
-                        value = static_cast<float>(sample) / 32768.0f;
-                    } else {
-                        return WaveChannels{};
+                        to[frame] = static_cast<float>(sample) / 8388608.0f;
                     }
-                    wave.channels[channel].push_back(value);
+                } else {
+                    for (size_t frame = 0; frame < frames; ++frame, from += frameBytes) {
+                        int16_t sample = 0;
+                        std::memcpy(&sample, from, sizeof sample);
+                        to[frame] = static_cast<float>(sample) / 32768.0f;
+                    }
                 }
             }
         }
