@@ -3,6 +3,7 @@
 // 127, held for a second, then rings out for two, at 44.1, 48 and 96 kHz. One iteration is the whole
 // bank at one rate; "x_realtime" the seconds of audio per second of CPU.
 #include "OrvexProcessor.h"
+#include "ProcessorBlocks.h"
 #include "ShippedPreset.h"
 
 #include "BenchmarkSmokeRun.h"
@@ -17,11 +18,12 @@
 #include <vector>
 
 using namespace Ondrel::Processor;
+using Ondrel::Processor::Benchmarks::RenderMeasured;
 
 namespace {
 
-const int kIterations = BenchmarkFigure(2, 1);
-const size_t kMostPresets = BenchmarkFigure<size_t>(1000, 2); // the smoke run strikes two
+const int kBankIterations = BenchmarkFigure(2, 1);
+const size_t kBankMostPresets = BenchmarkFigure<size_t>(1000, 2); // the smoke run strikes two
 constexpr int32_t kChord[] = {36, 43, 48, 52, 55, 60, 64, 76};
 constexpr double kHeldSeconds = 1.0;
 constexpr double kRingSeconds = 2.0;
@@ -49,18 +51,6 @@ const std::vector<Patches::PresetValues>& BankValues()
     return bank;
 }
 
-__attribute__((noinline)) void RenderBlocks(OrvexProcessor& processor, int64_t blocks)
-{
-    float left[kBlockLength];
-    float right[kBlockLength];
-    float* outputs[2] = {left, right};
-    for (int64_t b = 0; b < blocks; ++b) {
-        processor.ProcessBlock(nullptr, outputs, kBlockLength, nullptr);
-        benchmark::DoNotOptimize(left);
-        benchmark::DoNotOptimize(right);
-    }
-}
-
 void StrikePreset(const Patches::PresetValues& values, float sampleRate)
 {
     auto processor = std::make_unique<OrvexProcessor>();
@@ -71,10 +61,10 @@ void StrikePreset(const Patches::PresetValues& values, float sampleRate)
     const auto blocksIn = [&](double seconds) { return static_cast<int64_t>(seconds * sampleRate / kBlockLength); };
     for (const int32_t key : kChord)
         processor->NoteOnOff(key, 127);
-    RenderBlocks(*processor, blocksIn(kHeldSeconds));
+    RenderMeasured(*processor, blocksIn(kHeldSeconds));
     for (const int32_t key : kChord)
         processor->NoteOnOff(key, 0);
-    RenderBlocks(*processor, blocksIn(kRingSeconds));
+    RenderMeasured(*processor, blocksIn(kRingSeconds));
 }
 
 void FactoryBankChord(benchmark::State& state)
@@ -85,7 +75,7 @@ void FactoryBankChord(benchmark::State& state)
         state.SkipWithError("the bank's preset files were not read");
         return;
     }
-    const size_t presets = std::min(bank.size(), kMostPresets);
+    const size_t presets = std::min(bank.size(), kBankMostPresets);
     for (auto _ : state)
         for (size_t preset = 0; preset < presets; ++preset)
             StrikePreset(bank[preset], sampleRate);
@@ -102,5 +92,5 @@ BENCHMARK(FactoryBankChord)
     ->Arg(44100)
     ->Arg(48000)
     ->Arg(96000)
-    ->Iterations(kIterations)
+    ->Iterations(kBankIterations)
     ->Unit(benchmark::kMillisecond);

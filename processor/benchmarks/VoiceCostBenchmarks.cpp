@@ -14,6 +14,7 @@
 // callgrind (instructions inside RenderMeasured only) and in time. Also the
 // cost of building the engine and the processor.
 #include "OrvexProcessor.h"
+#include "ProcessorBlocks.h"
 #include "ShippedPreset.h"
 #include "../tests/EnginePatches.h"
 
@@ -27,6 +28,7 @@
 #include <string>
 
 using namespace Ondrel::Processor;
+using Ondrel::Processor::Benchmarks::RenderMeasured;
 
 namespace {
 
@@ -39,19 +41,6 @@ std::unique_ptr<OrvexProcessor> MakeProcessor(float sampleRate)
     processor->SetState(nullptr, 0);
     processor->SetSampleRate(&sampleRate);
     return processor;
-}
-
-// Kept out of line: the callgrind script counts the instructions under it.
-__attribute__((noinline)) void RenderMeasured(OrvexProcessor& processor, int64_t blocks)
-{
-    float left[kBlockLength];
-    float right[kBlockLength];
-    float* outputs[2] = {left, right};
-    for (int64_t b = 0; b < blocks; ++b) {
-        processor.ProcessBlock(nullptr, outputs, kBlockLength, nullptr);
-        benchmark::DoNotOptimize(left);
-        benchmark::DoNotOptimize(right);
-    }
 }
 
 // How the voices are allocated for a row's notes.
