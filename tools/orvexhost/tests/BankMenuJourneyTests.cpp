@@ -498,9 +498,13 @@ TEST(BankMenuJourney, ABankWithNothingToExportSaysWhy)
             OtherInstance(journey, [&](Ondrel::JuceOndrelLib::PresetBrowserController& other) { meanwhile(other, file, bank); });
         });
         EXPECT_EQ(text, told);
-        // Nothing filters the list: the right click on the bank lit no tile.
+        // Nothing filters the list: the right click on the bank lit no tile. A bank told gone is no
+        // longer listed.
+        const ComponentView banks = journey.Component(kBankList);
         const std::vector<std::string> lit = LitItems(journey, kBankList);
         EXPECT_TRUE(lit.empty()) << "a tile is lit: " << (lit.empty() ? std::string() : lit.front());
+        const bool gone = told.find("does not exist") != std::string::npos;
+        EXPECT_FALSE(gone && Lists(banks, bank)) << "the bank list shows the bank told gone";
         EXPECT_TRUE(journey.Component("Active Filters").children.empty()) << "a chip shows";
         journey.Snapshot(std::string("nothing-") + bank.substr(0, bank.find(' ')));
         ClickPopupButton(journey, "MessagePopup", "Ok");

@@ -320,6 +320,8 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
             manager.AddStatisticsEvent("Preset", "Export Bank", nlohmann::json(bank), kUsageRevision);
             const std::string notExported = "The bank \"" + bank + "\" was not exported: ";
             if (!nothing.empty()) {
+                // The bank another instance deleted or emptied meanwhile: the lists show it as told, at once.
+                toolbar.Controller().LookAtListAfterWrite();
                 toolbar.ShowTypedMessage(IMessagePopup::Error, notExported + nothing + ".");
                 return;
             }
