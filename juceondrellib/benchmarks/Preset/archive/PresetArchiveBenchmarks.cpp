@@ -1,10 +1,13 @@
 // Exporting 1,000 presets of this instrument's size into one archive, and
 // importing such an archive into an empty bank: each preset read back from
 // the archive, saved with its read-back check and given its database row.
-// The peak resident size of the process is reported with each.
+// The peak resident size of the process is reported with each. Then 1,000
+// presets of one name saved into a data folder of 90,000: each takes a free
+// numbered name.
 #include <benchmark/benchmark.h>
 
 #include "BenchmarkSmokeRun.h"
+#include "LargePresetTable.h"
 
 #include "PresetBenchSupport.h"
 #include "Preset/archive/PresetArchiveTransfer.h"
@@ -46,6 +49,16 @@ double PeakResidentMegabytes()
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
+// A preset manager and browser over a new, empty data folder.
+void OpenEmptyDataFolder(StubPresetManager& manager, const std::string& data)
+{
+    std::filesystem::remove_all(data);
+    manager.SetPresetParamWrapper(std::make_unique<StubPresetParamWrapper>());
+    manager.SetPresetBrowserController(std::make_unique<PresetBrowserController>(
+        data + "/db.db3", &manager, std::vector<std::string>{"Orvex V3"}));
+    manager.SetPresetRoot(data);
+}
+
 void BM_ExportThousandPresetsIntoOneArchive(benchmark::State& state)
 {
     const std::string folder = BenchFolder("orvex-archive-export-bench");
@@ -74,12 +87,8 @@ void BM_ImportThousandPresetsIntoAnEmptyBank(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         const std::string data = folder + "/data";
-        std::filesystem::remove_all(data);
         StubPresetManager manager;
-        manager.SetPresetParamWrapper(std::make_unique<StubPresetParamWrapper>());
-        manager.SetPresetBrowserController(std::make_unique<PresetBrowserController>(
-            data + "/db.db3", &manager, std::vector<std::string>{"Orvex V3"}));
-        manager.SetPresetRoot(data);
+        OpenEmptyDataFolder(manager, data);
         state.ResumeTiming();
 
         std::vector<PresetData> records;
@@ -95,5 +104,38 @@ void BM_ImportThousandPresetsIntoAnEmptyBank(benchmark::State& state)
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ImportThousandPresetsIntoAnEmptyBank)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ImportThousandPresetsOfOneNameIntoNinetyThousand(benchmark::State& state)
+{
+    const std::string folder = BenchFolder("orvex-archive-names-bench");
+    PresetArchiveTransfer::SetPacksImagesFolder(folder + "/packs");
+    const int rows = BenchmarkFigure(90000, 1000);
+    std::vector<std::string> last;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string data = folder + "/data";
+        StubPresetManager manager;
+        OpenEmptyDataFolder(manager, data);
+        PresetDataId seed = InstrumentSizedRecord("Seed").id;
+        seed.bank = "Big";
+        seed.isFactory = false;
+        if (!AddPresetRows(*manager.GetPresetBrowserController(), seed, data + "/elsewhere", rows))
+            state.SkipWithError("the rows could not be made");
+        std::vector<PresetData> records(static_cast<size_t>(kPresets), InstrumentSizedRecord("Init"));
+        for (PresetData& record : records) {
+            record.id.bank = "Imported";
+            record.id.isFactory = false;
+        }
+        state.ResumeTiming();
+
+        PresetArchiveTransfer::AddPresetsToDataBase(manager, records, true);
+        last = {records.front().id.name, records.back().id.name};
+    }
+    state.counters["rows"] = rows;
+    state.SetLabel(last.empty() ? "" : last.front() + " ... " + last.back());
+    PresetArchiveTransfer::SetPacksImagesFolder("");
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ImportThousandPresetsOfOneNameIntoNinetyThousand)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

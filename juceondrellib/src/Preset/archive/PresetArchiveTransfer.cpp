@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <tuple>
@@ -577,6 +578,11 @@ PresetArchiveTransfer::ImportReport PresetArchiveTransfer::AddPresetsToDataBase(
     report.bank = bank;
     // The whole batch's files may be ahead of the database until its last row is recorded.
     JuceOndrelLib::FilesAheadMark filesAhead(browser);
+    // The next number to try after each base name: a number found taken is not asked about again, so
+    // an archive of many presets of one name costs one look per preset, not one per preset before it,
+    // and each of them finds a number.
+    std::map<std::string, int> nextNumbers;
+    const int mostNumber = kMostNameTries + static_cast<int>(records.size());
     for (PresetData& record : records) {
         record.id.bank = bank;
         record.id.isFactory = false;
@@ -589,21 +595,24 @@ PresetArchiveTransfer::ImportReport PresetArchiveTransfer::AddPresetsToDataBase(
                    (browser != nullptr && candidate.id.name != original &&
                     browser->PresetNameKnown(candidate.id.name) == Known::kYes);
         };
-        if (nameTaken(record)) {
-            for (int i = 1; i <= kMostNameTries; ++i) {
-                record.id.name = base + "_" + std::to_string(i);
+        const auto takeFreeName = [&] {
+            int& number = nextNumbers.try_emplace(base, 1).first->second;
+            while (number <= mostNumber) {
+                record.id.name = base + "_" + std::to_string(number++);
                 if (!nameTaken(record))
-                    break;
+                    return true;
             }
+            return false;
+        };
+        if (nameTaken(record) && !takeFreeName()) {
+            report.notWritten.emplace_back(original, "no free preset name was found beside " + base);
+            continue;
         }
         manager.SetBrowserRefreshDeferred(true);
         // Written only where nothing is: a file that appeared meanwhile (another instance's) stays,
         // and the preset takes the next free name.
         auto [path, saved] = manager.SaveNewPresetFileAndUpdatePresetList(record, 0, skipVersionRefresh);
-        for (int i = 1; !saved && manager.LastSaveFoundTaken() && i <= kMostNameTries; ++i) {
-            record.id.name = base + "_" + std::to_string(i);
-            if (nameTaken(record))
-                continue;
+        while (!saved && manager.LastSaveFoundTaken() && takeFreeName()) {
             manager.SetBrowserRefreshDeferred(true);
             std::tie(path, saved) = manager.SaveNewPresetFileAndUpdatePresetList(record, 0, skipVersionRefresh);
         }

@@ -1358,15 +1358,14 @@ bool PresetBrowserController::BankExists(const std::string& name)
 
 Known PresetBrowserController::PresetKnown(const PresetDataId& identity, bool withFactory)
 {
-    std::string sql = "SELECT pi.key_id FROM Preset_Id pi JOIN Packs p ON pi.pack = p.key_id WHERE "
-                      "pi.hide_in_browser = 0 AND pi.missing = 0 AND pi.name = ? AND pi.instrument_key = ? AND p.name = ?";
-    SqlValues values{identity.name, static_cast<int64_t>(identity.instrumentId), identity.bank};
-    if (withFactory) {
-        sql += " AND p.factory = ?";
-        values.emplace_back(identity.isFactory);
-    }
+    SqlStatement select("SELECT pi.key_id" + PresetSql::PresetOfBank + "WHERE pi.hide_in_browser = 0 AND pi.missing = 0 AND");
+    select += PresetSql::NameIs("pi.name", identity.name);
+    select += SqlStatement("AND pi.instrument_key = ").Bind(static_cast<int64_t>(identity.instrumentId));
+    select += SqlStatement(" AND p.name = ").Bind(identity.bank);
+    if (withFactory)
+        select += SqlStatement(" AND p.factory = ").Bind(identity.isFactory);
     std::string key;
-    if (mModel.GetDatabase().execute(sql + " LIMIT 1", values, Database::RowToText, &key) != 0)
+    if (mModel.GetDatabase().execute(select + SqlStatement(" LIMIT 1"), Database::RowToText, &key) != 0)
         return Known::kUnknown;
     return key.empty() ? Known::kNo : Known::kYes;
 }
@@ -1374,8 +1373,9 @@ Known PresetBrowserController::PresetKnown(const PresetDataId& identity, bool wi
 Known PresetBrowserController::PresetNameKnown(const std::string& name)
 {
     std::string key;
-    if (mModel.GetDatabase().execute("SELECT key_id FROM Preset_Id WHERE name = ? AND file_path <> '' LIMIT 1", {name},
-                                     Database::RowToText, &key) != 0)
+    const SqlStatement select = SqlStatement("SELECT key_id FROM Preset_Id WHERE") + PresetSql::NameIs("name", name) +
+                                SqlStatement("AND file_path <> '' LIMIT 1");
+    if (mModel.GetDatabase().execute(select, Database::RowToText, &key) != 0)
         return Known::kUnknown;
     return key.empty() ? Known::kNo : Known::kYes;
 }

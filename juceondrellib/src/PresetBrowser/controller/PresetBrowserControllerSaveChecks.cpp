@@ -199,9 +199,8 @@ void PresetBrowserController::FindPresetFiles(std::vector<std::pair<std::string,
     out.clear();
     if (!listsInstrument(instrument))
         return;
-    SqlStatement select("SELECT pi.file_path, pi.instrument_key FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
-                        "pi.pack WHERE pi.name = ");
-    select.Bind(name);
+    SqlStatement select("SELECT pi.file_path, pi.instrument_key" + PresetSql::PresetOfBank + "WHERE");
+    select += PresetSql::NameIs("pi.name", name);
     if (!bank.empty())
         select += SqlStatement(" AND p.name = ").Bind(bank);
     select += instrumentTerm(instrument);
@@ -236,7 +235,7 @@ void PresetBrowserController::CompleteBankNames(std::vector<std::string>& out, c
                         "p.name LIKE ");
     select.Bind(prefix + "%");
     if (!name.empty())
-        select += SqlStatement(" AND pi.name = ").Bind(name);
+        select += SqlStatement(" AND") + PresetSql::NameIs("pi.name", name);
     select += instrumentTerm(instrument);
     select += " ORDER BY p.name";
     Database::TextRows rows;
@@ -252,7 +251,7 @@ void PresetBrowserController::CompleteInstrumentNames(std::vector<std::string>& 
                         "pi.instrument_key INNER JOIN Packs p ON p.key_id = pi.pack WHERE i.name LIKE ");
     select.Bind(prefix + "%");
     if (!name.empty())
-        select += SqlStatement(" AND pi.name = ").Bind(name);
+        select += SqlStatement(" AND") + PresetSql::NameIs("pi.name", name);
     if (!bank.empty())
         select += SqlStatement(" AND p.name = ").Bind(bank);
     select += instrumentTerm(0);

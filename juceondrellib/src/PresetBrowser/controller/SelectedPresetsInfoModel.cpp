@@ -36,18 +36,18 @@ void SelectedPresetsInfoModel::SetFromRows(const std::vector<int>& rowIndices)
 bool SelectedPresetsInfoModel::SetInfo(const SelectedPresetsInfo& given)
 {
     mInfo = given;
-    std::string sql = "SELECT pi.key_id FROM Preset_Id pi ";
-    SqlValues values;
+    SqlStatement select;
     if (!mInfo.filePath.empty()) {
-        sql += "WHERE pi.file_path = ?   AND pi.name = ? ";
-        values = {mInfo.filePath, mInfo.name};
+        select = SqlStatement("SELECT pi.key_id FROM Preset_Id pi WHERE pi.file_path = ?   AND pi.name = ? ",
+                              {mInfo.filePath, mInfo.name});
     } else {
-        sql += "INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
-               "WHERE p.name=? AND (i.key_id=?  OR pi.instrument_key_part1=?  OR pi.instrument_key_part2 = ?) AND "
-               "pi.name = ? AND p.factory = ? AND pi.hide_in_browser = ?";
         const SqlValue instrument = SqlValue::Key(mInfo.instrumentKey);
-        values = {mInfo.packName, instrument, instrument, instrument, mInfo.name, mInfo.factory,
-                  mInfo.playlistPreset};
+        select = SqlStatement("SELECT pi.key_id" + PresetSql::PresetOfBank +
+                                  "INNER JOIN Instruments i ON i.key_id = pi.instrument_key WHERE p.name=? AND "
+                                  "(i.key_id=?  OR pi.instrument_key_part1=?  OR pi.instrument_key_part2 = ?) AND",
+                              {mInfo.packName, instrument, instrument, instrument});
+        select += PresetSql::NameIs("pi.name", mInfo.name);
+        select += SqlStatement("AND p.factory = ? AND pi.hide_in_browser = ?", {mInfo.factory, mInfo.playlistPreset});
     }
     // The last row's key, as the panel expects.
     const auto lastKey = [](void* user, int columnCount, char** texts, char**) -> int {
@@ -56,7 +56,7 @@ bool SelectedPresetsInfoModel::SetInfo(const SelectedPresetsInfo& given)
         return 0;
     };
     std::string key;
-    mController.GetModel().GetDatabase().execute(sql, values, lastKey, &key);
+    mController.GetModel().GetDatabase().execute(select, lastKey, &key);
     if (!key.empty())
         mInfo.keys.push_back(key);
     return true;

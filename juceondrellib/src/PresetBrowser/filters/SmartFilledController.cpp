@@ -72,13 +72,17 @@ bool SmartFilledController::ReadText(const SqlStatement& query, std::string& tex
 
 std::string SmartFilledController::RenamedName(const SelectedRow& row) const
 {
-    if (row.key.empty() || row.preset.empty() || mSettings.column.empty())
+    // The preset by its key ("key/name"), not every preset of the row.
+    const size_t slash = row.preset.find('/');
+    if (row.key.empty() || slash == std::string::npos || mSettings.column.empty())
         return {};
     SqlStatement query("SELECT t." + std::string(NameColumn()) + " FROM " + mSettings.name +
                        " t JOIN Preset_Id pi ON pi." + mSettings.column + " = t.key_id WHERE t.key_id = ");
     query.Bind(SqlValue::Key(row.key));
-    query += " AND pi.key_id || '/' || pi.name = ";
-    query.Bind(row.preset);
+    query += " AND pi.key_id = ";
+    query.Bind(SqlValue::Key(row.preset.substr(0, slash)));
+    query += " AND pi.name = ";
+    query.Bind(row.preset.substr(slash + 1));
     if (!mSettings.text5.empty()) {
         query += " AND t." + mSettings.text5 + " = ";
         query.Bind(mSettings.text6);

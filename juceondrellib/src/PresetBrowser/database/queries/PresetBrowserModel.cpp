@@ -116,18 +116,38 @@ PresetSchemaMend::Result PresetBrowserModel::EnsureSchema()
 
 bool PresetBrowserModel::browserIndexesInPlace()
 {
-    const std::string prefix = PresetDatabaseSchema::kBrowserIndexPrefix;
-    std::string found;
+    // Each index as this version makes it: one of its names on something else is another program's.
+    SqlValues statements;
+    for (const char* index : PresetDatabaseSchema::kBrowserIndexes)
+        statements.emplace_back(PresetDatabaseSchema::StoredIndexText(index));
+    SqlStatement count("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IN (");
+    count += JoinPlaceholders(", ", statements);
     // The statistics table first: a new file has none, and a query of it would fail.
-    mDatabase.execute("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND substr(name, 1, length(?)) = ?)"
-                      " || ',' || (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1')",
-                      {prefix, prefix}, Database::RowToText, &found);
+    count += ")) || ',' || (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1')";
+    std::string found;
+    mDatabase.execute(count, Database::RowToText, &found);
     if (found != std::to_string(PresetDatabaseSchema::kBrowserIndexes.size()) + ",1")
         return false;
+    // Only the statistic this version writes: any other steers the planner away from the indexes.
     std::string statistic;
-    mDatabase.execute("SELECT stat FROM sqlite_stat1 WHERE tbl = 'Preset_Id' AND idx = 'pid_instkey'", Database::RowToText,
-                      &statistic);
-    return statistic == "10000 5000"; // as kPlannerStatistics writes it
+    mDatabase.execute("SELECT stat || ',' || (SELECT COUNT(*) FROM sqlite_stat1) FROM sqlite_stat1 WHERE tbl = "
+                      "'Preset_Id' AND idx = 'pid_instkey'",
+                      Database::RowToText, &statistic);
+    return statistic == "10000 5000,1"; // as kPlannerStatistics writes it
+}
+
+std::vector<std::string> PresetBrowserModel::foreignBrowserIndexes()
+{
+    Database::TextRows rows;
+    mDatabase.execute("SELECT name, COALESCE(sql, '') FROM sqlite_master WHERE type = 'index'", Database::RowsToTextList,
+                      &rows);
+    std::vector<std::string> foreign;
+    for (size_t i = 0; i + 1 < rows.texts.size(); i += 2)
+        for (const char* index : PresetDatabaseSchema::kBrowserIndexes)
+            if (rows.texts[i] == PresetDatabaseSchema::IndexName(index) &&
+                rows.texts[i + 1] != PresetDatabaseSchema::StoredIndexText(index))
+                foreign.push_back(PresetDatabaseSchema::IndexName(index));
+    return foreign;
 }
 
 void PresetBrowserModel::createBrowserIndexes()
@@ -135,13 +155,16 @@ void PresetBrowserModel::createBrowserIndexes()
     // A file an earlier start prepared needs no write: every instance of a session starts here.
     if (browserIndexesInPlace())
         return;
-    // One text: the statements run one after the other.
+    ScopedTransaction transaction(mDatabase);
+    transaction.began = mDatabase.BeginTransaction();
+    // One text: the statements run one after the other. An index of one of these names on something
+    // else (another program's) is made again as this version makes it.
     std::string statements;
+    for (const std::string& name : foreignBrowserIndexes())
+        statements += "DROP INDEX IF EXISTS " + name + ";";
     for (const char* index : PresetDatabaseSchema::kBrowserIndexes)
         statements += std::string(index) + ";";
     statements += PresetDatabaseSchema::kPlannerStatistics;
-    ScopedTransaction transaction(mDatabase);
-    transaction.began = mDatabase.BeginTransaction();
     mDatabase.execute(statements);
     if (transaction.began)
         transaction.committed = mDatabase.CommitTransaction();

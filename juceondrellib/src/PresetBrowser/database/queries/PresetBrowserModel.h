@@ -327,6 +327,8 @@ private:
     // Files made before the column for missing preset files existed get it.
     // The browser's indexes and the planner statistic are in the file already.
     bool browserIndexesInPlace();
+    // The browser indexes of the file made on something else than this version makes them on.
+    std::vector<std::string> foreignBrowserIndexes();
     int getOrAddNamed(const char* table, const std::string& name);
     void addNames(const char* table, const std::set<std::string>& names);
     template <typename Values>

@@ -127,9 +127,9 @@ std::string PresetBrowserModel::GetPresetFilePath(const PresetDataId& identity, 
 {
     if (identity.playlistPreset != 0)
         return {};
-    SqlStatement select("SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack  WHERE pi.name = ");
-    select.Bind(identity.name);
-    select += "  AND pi.instrument_key = ";
+    SqlStatement select("SELECT file_path" + PresetSql::PresetOfBank + "WHERE");
+    select += PresetSql::NameIs("pi.name", identity.name);
+    select += "AND pi.instrument_key = ";
     select.Bind(identity.instrumentId);
     select += " AND p.name = ";
     select.Bind(identity.bank);

@@ -55,5 +55,19 @@ const std::string JoinPresetCharacteristics =
     "c.key_id ";
 // Neither a playlist's own copy nor a user preset whose file is away.
 const std::string VisibleInBrowser = "(pi.hide_in_browser = 0 AND pi.missing = 0)";
+// The plus keeps SQLite from walking the bank's presets through the bank index.
+const std::string PresetOfBank = " FROM Preset_Id pi JOIN Packs p ON p.key_id = +pi.pack ";
+
+SqlStatement NameIs(const std::string& column, const std::string& name)
+{
+    // The plus keeps SQLite from putting the bound name in place of the column in the lower-case
+    // term, which would leave that term without its index.
+    SqlStatement term(" LOWER(" + column + ") = LOWER(");
+    term.Bind(name);
+    term += ") AND +" + column + " = ";
+    term.Bind(name);
+    term += " ";
+    return term;
+}
 
 } // namespace Ondrel::JuceOndrelLib::PresetSql

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PresetBrowser/database/connection/SqlStatement.h"
+
 #include <string>
 
 // The named pieces from which the browser composes its statements. Each is a
@@ -38,6 +40,12 @@ extern const std::string CountPresets; // ends with the instrument id's "?"
 extern const std::string JoinMetadata;
 extern const std::string JoinPresetCharacteristics;
 extern const std::string VisibleInBrowser;
+// A preset joined to its bank with the preset found first: by its name, not by walking the bank.
+extern const std::string PresetOfBank;
+
+// The preset name in `column` (e.g. "pi.name") is exactly `name` (case counts). Found through the
+// index of the names in lower case: a bare "name = ?" reads every row.
+SqlStatement NameIs(const std::string& column, const std::string& name);
 
 // Column positions in a row of SelectDistinctPresets (the rank column follows
 // them when a search adds it).

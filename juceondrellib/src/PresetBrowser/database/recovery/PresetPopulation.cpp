@@ -14,6 +14,7 @@
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/playlists/IPlaylistController.h"
 #include "PresetBrowser/database/queries/IPresetRecords.h"
+#include "PresetBrowser/database/queries/PresetSqlFragments.h"
 #include "PresetBrowser/database/queries/PresetTexts.h"
 #include "PresetBrowser/database/connection/ScopedTransaction.h"
 #include "DataRootRebase.h"
@@ -558,10 +559,12 @@ bool PresetPopulation::isOtherBundlesRow(const std::string& stored) const
 std::optional<std::string> PresetPopulation::takeOverFactoryRow(const PresetDataId& identity, const std::string& path)
 {
     std::vector<std::pair<std::string, std::string>> rows;
-    if (mModel.GetDatabase().execute(
-            "SELECT pi.key_id, pi.file_path FROM Preset_Id pi JOIN Packs p ON pi.pack = p.key_id WHERE p.factory = 1 "
-            "AND p.name = ? AND pi.name = ? AND pi.instrument_key = ? AND pi.file_path <> ? ORDER BY pi.key_id",
-            {identity.bank, identity.name, static_cast<int64_t>(identity.instrumentId), path}, KeysAndPaths, &rows) != 0)
+    SqlStatement select("SELECT pi.key_id, pi.file_path" + PresetSql::PresetOfBank + "WHERE p.factory = 1 AND p.name = ? AND",
+                        {identity.bank});
+    select += PresetSql::NameIs("pi.name", identity.name);
+    select += SqlStatement("AND pi.instrument_key = ? AND pi.file_path <> ? ORDER BY pi.key_id",
+                           {static_cast<int64_t>(identity.instrumentId), path});
+    if (mModel.GetDatabase().execute(select, KeysAndPaths, &rows) != 0)
         return std::nullopt;
     std::string taken;
     for (const auto& [key, stored] : rows) {

@@ -108,19 +108,28 @@ const std::array<const char*, 5> PresetDatabaseSchema::kBrowserIndexes = {
 
 const char* const PresetDatabaseSchema::kPlannerStatistics =
     "ANALYZE sqlite_master;"
-    "DELETE FROM sqlite_stat1 WHERE tbl = 'Preset_Id' AND idx = 'pid_instkey';"
+    "DELETE FROM sqlite_stat1;"
     "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Preset_Id', 'pid_instkey', '10000 5000');"
     "ANALYZE sqlite_master;";
 
-namespace {
-
-// The name an index statement creates: the word before " ON ".
-std::string IndexName(const std::string& statement)
+// The word before " ON ".
+std::string PresetDatabaseSchema::IndexName(const std::string& statement)
 {
     const size_t on = statement.find(" ON ");
     const size_t start = statement.rfind(' ', on - 1) + 1;
     return statement.substr(start, on - start);
 }
+
+std::string PresetDatabaseSchema::StoredIndexText(const std::string& statement)
+{
+    std::string text = statement;
+    const std::string ifNotExists = "IF NOT EXISTS ";
+    if (const size_t found = text.find(ifNotExists); found != std::string::npos)
+        text.erase(found, ifNotExists.size());
+    return text;
+}
+
+namespace {
 
 bool IsOwnTable(const std::string& name)
 {
@@ -134,7 +143,7 @@ bool IsOwnIndex(const std::string& name)
 {
     if (name.rfind("sqlite_autoindex_", 0) == 0)
         return true;
-    const auto named = [&](const char* statement) { return IndexName(statement) == name; };
+    const auto named = [&](const char* statement) { return PresetDatabaseSchema::IndexName(statement) == name; };
     return std::any_of(PresetDatabaseSchema::kIndexes.begin(), PresetDatabaseSchema::kIndexes.end(), named) ||
            std::any_of(PresetDatabaseSchema::kBrowserIndexes.begin(), PresetDatabaseSchema::kBrowserIndexes.end(),
                        named);

@@ -36,6 +36,9 @@ struct PresetDatabaseSchema {
     // of a newer version may hold other tables and indexes, never views or
     // triggers.
     static bool IsOwnSchema(const std::vector<std::string>& typesAndNames, bool newerVersion);
+    // The name an index statement creates, and the text SQLite keeps of it ("IF NOT EXISTS" left out).
+    static std::string IndexName(const std::string& statement);
+    static std::string StoredIndexText(const std::string& statement);
 };
 
 } // namespace Ondrel::JuceOndrelLib

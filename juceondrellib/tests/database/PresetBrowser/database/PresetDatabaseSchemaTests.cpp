@@ -71,7 +71,8 @@ TEST_F(PresetDatabaseSchemaTest, ANewFileGetsTheWholeSchemaOnce)
 }
 
 // A file an earlier start prepared is only read by the next start; one that lost the browser's
-// statistic or one of its indexes gets them back.
+// statistic or one of its indexes gets them back, and one whose index of that name is on something
+// else, or whose statistics are another's, gets them as this version makes them.
 TEST_F(PresetDatabaseSchemaTest, ALaterStartWritesNothingToAPreparedFile)
 {
     PresetBrowserModel observer(DatabasePath());
@@ -84,7 +85,10 @@ TEST_F(PresetDatabaseSchemaTest, ALaterStartWritesNothingToAPreparedFile)
     }
     EXPECT_EQ(version(), prepared);
 
-    for (const char* damage : {"DELETE FROM sqlite_stat1 WHERE idx = 'pid_instkey'", "DROP INDEX browser_pid_type"}) {
+    for (const char* damage :
+         {"DELETE FROM sqlite_stat1 WHERE idx = 'pid_instkey'", "DROP INDEX browser_pid_type",
+          "DROP INDEX browser_pid_lower_name; CREATE INDEX browser_pid_lower_name ON Preset_Id(pack)",
+          "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('Preset_Id', 'browser_pid_lower_name', '1000 1000')"}) {
         ASSERT_EQ(observer.GetDatabase().execute(damage), 0) << damage;
         const std::string damaged = version();
         {
@@ -96,6 +100,10 @@ TEST_F(PresetDatabaseSchemaTest, ALaterStartWritesNothingToAPreparedFile)
         EXPECT_EQ(ReadText(observer, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'browser%'"),
                   std::to_string(PresetDatabaseSchema::kBrowserIndexes.size()))
             << damage;
+        EXPECT_EQ(ReadText(observer, "SELECT sql FROM sqlite_master WHERE name = 'browser_pid_lower_name'"),
+                  "CREATE INDEX browser_pid_lower_name ON Preset_Id(LOWER(name))")
+            << damage;
+        EXPECT_EQ(ReadText(observer, "SELECT COUNT(*) FROM sqlite_stat1"), "1") << damage;
     }
 }
 
