@@ -10,6 +10,7 @@
 #include "Preset/data/StubPresetParamWrapper.h"
 #include "Preset/manager/StubPresetManager.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/controller/SelectedPresetsInfoModel.h"
 
 #include <gtest/gtest.h>
 
@@ -262,6 +263,19 @@ TEST_F(PresetNameLookupTest, EveryLookupByNameFindsItsRowsThroughAnIndexInEveryF
              [&] {
                  EXPECT_NE(mBrowser->GetModel().GetPresetFilePath(big, true), "");
                  EXPECT_EQ(mBrowser->GetModel().GetPresetFilePath(otherCase, true), "");
+             }},
+            {"the information panel's preset by name, bank and instrument",
+             [&] {
+                 Ondrel::JuceOndrelLib::SelectedPresetsInfoModel panel(*mBrowser);
+                 Ondrel::JuceOndrelLib::SelectedPresetsInfo info;
+                 info.name = "Preset 80";
+                 info.packName = "Big";
+                 info.instrumentKey = "5";
+                 ASSERT_TRUE(panel.SetInfo(info));
+                 EXPECT_EQ(panel.Info().keys.size(), 1U);
+                 info.name = "preset 80";
+                 ASSERT_TRUE(panel.SetInfo(info));
+                 EXPECT_TRUE(panel.Info().keys.empty());
              }},
             {"the remote console's files of a name",
              [&] {
