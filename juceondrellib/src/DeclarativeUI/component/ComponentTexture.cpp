@@ -81,10 +81,13 @@ void ComponentTexture::MarkAllDirty()
 
 bool ComponentTexture::PassRepaintOn()
 {
-    if (mFrameRequester == nullptr)
+    if (!mAskForFrame)
         return true; // the parent's repaint reaches the top-level context, which asks for a frame
     // The frame is asked for here: JUCE's own painting of the window has nothing to repaint there.
-    mFrameRequester->triggerRepaint();
+    // A frame asked for and not yet begun paints this area too: asking again would draw a second
+    // frame with nothing new once the render thread took the first request before the lock.
+    if (!mFrameAsked.exchange(true))
+        mAskForFrame();
     return false;
 }
 

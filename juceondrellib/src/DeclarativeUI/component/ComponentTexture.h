@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 namespace juce {
@@ -65,8 +67,13 @@ public:
     void ReleaseFrameBuffer();
 
     // For the texture at the bottom of a context's frame: its repaints ask that context for a
-    // frame themselves instead of going on to the parent (null: they go on).
-    void SetFrameRequester(juce::OpenGLContext* context) { mFrameRequester = context; }
+    // frame themselves instead of going on to the parent (none: they go on). A frame is asked
+    // for once until a render pass holding the message thread's lock begins: repaints meanwhile
+    // join the asked frame, which paints every dirty area it finds.
+    void SetFrameRequester(std::function<void()> askForFrame) { mAskForFrame = std::move(askForFrame); }
+    // Render thread: a pass that holds the message thread's lock begins (or the context closes),
+    // so the next repaint asks for a frame again.
+    void FrameBegins() { mFrameAsked = false; }
 
     const juce::RectangleList<int>& GetDirtyRegion() const { return mDirtyRegion; }
     juce::OpenGLFrameBuffer* GetFrameBuffer() const { return mFrameBuffer.get(); }
@@ -87,7 +94,8 @@ private:
     juce::RectangleList<int> mPixelRegion;
     juce::Component& mOwner;
     const AncestorPainting mAncestorPainting;
-    juce::OpenGLContext* mFrameRequester = nullptr;
+    std::function<void()> mAskForFrame;
+    std::atomic<bool> mFrameAsked{false};
     std::unique_ptr<juce::OpenGLFrameBuffer> mFrameBuffer;
 };
 

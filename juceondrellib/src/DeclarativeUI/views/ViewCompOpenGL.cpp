@@ -180,7 +180,7 @@ void ViewComp::InstallTexture()
     // The view's repaints ask the context for a frame (holding the message thread's lock, as
     // repaints do) without repainting anything of JUCE's own painting of the window.
     if (mTexture != nullptr)
-        mTexture->SetFrameRequester(mOpenGLContext.get());
+        mTexture->SetFrameRequester([context = mOpenGLContext.get()] { context->triggerRepaint(); });
 }
 
 void ViewComp::RemoveTexture()
@@ -201,8 +201,10 @@ void ViewComp::newOpenGLContextCreated()
 void ViewComp::openGLContextClosing()
 {
     // The texture itself stays: a context attached again paints it anew.
-    if (mTexture != nullptr)
+    if (mTexture != nullptr) {
         mTexture->ReleaseFrameBuffer();
+        mTexture->FrameBegins();
+    }
     OnOpenGLDetached();
     mRootContext->ReleaseShaderPrograms();
     mFrameRendered = false;
@@ -249,6 +251,9 @@ void ViewComp::RenderTexture(OndrelContext& context)
 void ViewComp::renderOpenGL()
 {
     const auto entered = std::chrono::steady_clock::now();
+    // The repaints from here on ask for the next frame; this one paints what was dirty before.
+    if (mTexture != nullptr && juce::MessageManager::existsAndIsLockedByCurrentThread())
+        mTexture->FrameBegins();
     WaitForFrameSlot();
     if (!isOpenGLTargetVisible())
         return;
