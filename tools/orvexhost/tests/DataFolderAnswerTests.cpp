@@ -182,9 +182,14 @@ TEST(DataFolderAnswers, ADatabaseSetAsideHandsOverWhatOnlyItHeld)
 
     CopyConsole console(copy, folder, "second.txt");
     ASSERT_TRUE(console.Ready()) << console.Host().Output();
-    EXPECT_TRUE(WaitUntil([&] { return Contains(console.Answer("list"), "\"P2\" \"Kept\" \"Orvex V3\" missing"); }))
-        << console.Answer("list");
-    EXPECT_TRUE(Contains(console.Answer("list"), "\"P1\" \"Kept\" \"Orvex V3\"\n"));
+    // P2's row comes along at the start, P1's only once the background filling has read its file:
+    // the list is looked at until it shows both.
+    std::string listed;
+    EXPECT_TRUE(WaitUntil([&] {
+        listed = console.Answer("list");
+        return Contains(listed, "\"P2\" \"Kept\" \"Orvex V3\" missing\n") &&
+               Contains(listed, "\"P1\" \"Kept\" \"Orvex V3\"\n");
+    })) << listed;
     // Once the files are read in, the time comes along.
     EXPECT_TRUE(WaitUntil([&] {
         return QueryValue(database, "SELECT time_last_open FROM Preset_Id WHERE name = 'P1'") == "1700000000";
