@@ -19,6 +19,23 @@
 # folder (ORVEX_QTRACTOR_DIR, by default shared/hosts/qtractor beside the checkout) or its tools.
 set -euo pipefail
 
+# JACK puts each client's socket in /dev/shm under the client's name alone ("jack_Qtractor_0_0"), whatever
+# its server: two runs at once (the closed and the open try, another checkout's) bind the same paths, and
+# a server then talks to the other run's Qtractor, or to none. Each run gets a /dev/shm of its own, in a
+# mount namespace of its own (a user namespace too when not privileged).
+if [ -z "${ORVEX_OWN_SHM:-}" ]; then
+  export ORVEX_OWN_SHM=1
+  own_shm='mount -t tmpfs -o size=256m,mode=1777 tmpfs /dev/shm && exec bash "$@"'
+  for namespace in "unshare --mount --propagation private" "unshare --user --map-root-user --mount --propagation private"; do
+    # shellcheck disable=SC2086
+    if $namespace bash -c "mount -t tmpfs tmpfs /dev/shm" 2> /dev/null; then
+      # shellcheck disable=SC2086
+      exec $namespace bash -c "$own_shm" bash "$0" "$@"
+    fi
+  done
+  echo "note: no mount namespace here; JACK shares /dev/shm with every other JACK program of the machine" >&2
+fi
+
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 BUNDLE="${1:-$ROOT/build/Orvex V3.vst3}"
 OUT="${2:-$ROOT/build/qtractor-learned}"
