@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -2020,6 +2021,158 @@ TEST(BrowserImportJourney, ABankImportedAgainSaysItsNewNameAndItsFilterShowsAsAC
     EXPECT_EQ(Difference(journey.Component("PRL Body"), FreshListing(journey, search), PresetBox(journey)), "")
         << "the page showed the list as it was before the other instance's save";
     ExpectListAsFresh(journey, search, "other-instance");
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// ---- A bank emptied by the removal of a playlist's entry -----------------------------------------
+
+// The user banks that hold a file of a user's preset (a playlist's copies are in no bank's folder).
+std::set<std::string> UserBanksOnDisk(const Journey& journey)
+{
+    std::set<std::string> banks;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(journey.Copy().userData / "preset", error);
+         it != fs::recursive_directory_iterator(); it.increment(error))
+        if (it->is_regular_file(error) && it->path().parent_path().parent_path().filename() == "User")
+            banks.insert(it->path().parent_path().filename().string());
+    return banks;
+}
+
+// The banks that "Copy To Bank" in a list row's menu offers (the list's first row right-clicked),
+// the menu then left with Escape.
+std::set<std::string> CopyToBankOffers(Journey& journey)
+{
+    const ComponentView list = journey.WaitFor("PRL Body", [](const ComponentView& shown) { return !shown.rows.empty(); });
+    if (list.rows.empty()) {
+        ADD_FAILURE() << "the list shows no row to open a menu on";
+        return {};
+    }
+    journey.MoveTo(list.window, list.rows.front().area.CentreX(), list.rows.front().area.CentreY());
+    journey.Input("click 3");
+    const ComponentView menu = journey.WaitFor("menu", [](const ComponentView& shown) {
+        return shown.showing && shown.ChildWithText("Copy To Bank") != nullptr;
+    });
+    const ComponentView::Part* copy = menu.ChildWithText("Copy To Bank");
+    if (copy == nullptr) {
+        ADD_FAILURE() << "the row's menu offers no \"Copy To Bank\"";
+        return {};
+    }
+    // The pointer resting on the item opens its sub-menu.
+    journey.MoveTo(menu.window, copy->area.CentreX(), copy->area.CentreY());
+    journey.MoveTo(menu.window, copy->area.CentreX() + 4, copy->area.CentreY());
+    const ComponentView banks = journey.WaitFor("menu", [](const ComponentView& shown) {
+        return shown.showing && shown.ChildWithText("+ New Bank") != nullptr;
+    });
+    std::set<std::string> offered;
+    for (const ComponentView::Part& item : banks.children)
+        if (!item.text.empty() && item.text != "+ New Bank")
+            offered.insert(item.text);
+    // Escape closes the whole menu.
+    journey.Input("key Escape");
+    EXPECT_FALSE(journey.WaitFor("menu", [](const ComponentView& shown) { return !shown.showing; }).showing)
+        << "the row's menu stayed after Escape";
+    return offered;
+}
+
+// The last preset of the User bank taken by a playlist's entry removed here from the playlist's editor
+// or by another instance on the same data folder (the entry is a copy filed under User), or an entry
+// removed while the bank keeps a preset of the user's: every bank list here names the banks that hold
+// a preset (the bank filter's list, "Copy To Bank"), as a fresh instance does; a list filtered by the
+// bank it keeps counts what it holds.
+TEST(EmptiedBankJourney, APlaylistEntryTakingItsBanksLastPresetLeavesEveryBankListHereAndElsewhere)
+{
+    Journey journey("bank-emptied");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Lib");
+    const int allRows =
+        journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; }).rowCount;
+    ASSERT_GT(allRows, 2);
+    PlaylistSteps::OpenPlaylistsPage(journey);
+    journey.Click("New Playlist Button");
+    ASSERT_NO_FATAL_FAILURE(NameInPopup(journey, "Emptied List"));
+    const std::string playlist = "Emptied List";
+    const auto closePlaylists = [&] {
+        if (journey.WaitFor("Playlists View Button", [](const ComponentView& shown) { return shown.reached; }).toggle == 1)
+            journey.Click("Playlists View Button");
+        EXPECT_TRUE(journey.WaitFor("All Sounds Button", [](const ComponentView& shown) { return shown.reached; }).reached)
+            << "the browse view does not show again";
+    };
+    struct Row {
+        const char* label;
+        bool elsewhere;
+        bool keeps;
+    };
+    const Row rows[] = {{"removed here, the bank's last preset", false, false},
+                        {"removed by another instance, the bank's last preset", true, false},
+                        {"removed here, the bank keeps a preset", false, true},
+                        {"removed by another instance, the bank keeps a preset", true, true}};
+    bool kept = false;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        closePlaylists();
+        if (row.keeps && !kept) {
+            // A preset of the user's saved into the bank the playlist's copies are filed under.
+            PickFrom(journey, "Types Filter Button", "List Types Filter", "Bass");
+            const ComponentView basses = journey.WaitFor("PRL Body", [](const ComponentView& list) { return !list.rows.empty(); });
+            ASSERT_FALSE(basses.rows.empty());
+            journey.Click(basses.window, basses.rows.front().area);
+            ASSERT_EQ(PresetBoxWhen(journey, RowName(basses.rows.front())), RowName(basses.rows.front()));
+            ASSERT_NO_FATAL_FAILURE(SaveAs(journey, "User Keeper", "User"));
+            journey.Click("All Sounds Button");
+            kept = true;
+        }
+        PlaylistSteps::OpenPlaylistsPage(journey);
+        ASSERT_NO_FATAL_FAILURE(PlaylistSteps::AddToPlaylist(journey, "Bell Ring", playlist, allRows));
+        journey.TypeInto("searchbar", "");
+        journey.Input("key BackSpace");
+        journey.WaitFor("PRL Body", [&](const ComponentView& list) { return list.rowCount >= allRows; });
+        if (row.keeps) {
+            // The list filtered by the bank that keeps a preset.
+            closePlaylists();
+            PickFrom(journey, "Packs Filter Button", "List Packs Filter", "User");
+            EXPECT_EQ(journey.WaitFor("PRL Header", [](const ComponentView& header) { return header.text == "1 preset"; }).text,
+                      "1 preset") << "filtered by User before the removal";
+        }
+        ASSERT_NO_FATAL_FAILURE(PlaylistSteps::OpenPlaylist(journey, playlist));
+        ASSERT_FALSE(EditorRow(journey, "| Bell Ring |").area.IsEmpty());
+        if (row.elsewhere) {
+            OtherInstance(journey, OnPlaylists([&](PlaylistController& other) {
+                std::vector<PlaylistSong> songs;
+                ASSERT_TRUE(other.GetSongs(playlist, songs));
+                std::vector<PlaylistPresetEntry> entries;
+                for (const PlaylistSong& song : songs)
+                    for (const PlaylistPresetEntry& entry : song.presets)
+                        if (entry.name == "Bell Ring")
+                            entries.push_back(entry);
+                ASSERT_EQ(entries.size(), 1u) << "the other instance's playlist holds no single Bell Ring";
+                other.RemovePresetEntries(playlist, entries);
+            }));
+        } else {
+            FromEditorRowMenu(journey, "| Bell Ring |", "Delete");
+            ClickPopupButton(journey, "MessagePopup", "Ok");
+        }
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(journey.WaitFor("Playlist Editor", [](const ComponentView& shown) {
+            return shown.reached && shown.RowHolding("| Bell Ring |") == nullptr;
+        }).RowHolding("| Bell Ring |"), nullptr) << "the editor still shows the entry";
+        closePlaylists();
+        const std::set<std::string> banks = UserBanksOnDisk(journey);
+        EXPECT_EQ(banks.count("User"), row.keeps ? 1u : 0u);
+        const std::vector<std::string> fresh = FreshUserBanks(journey);
+        EXPECT_EQ(std::set<std::string>(fresh.begin(), fresh.end()), banks) << "the user banks of a fresh instance";
+        if (row.keeps) {
+            // Still filtered by the bank: it counts the preset it holds, under its chip.
+            EXPECT_EQ(journey.WaitFor("PRL Header", [](const ComponentView& header) { return header.text == "1 preset"; }).text,
+                      "1 preset") << "filtered by User after the removal";
+            EXPECT_NE(journey.Component("Active Filters").ChildWithText("User"), nullptr) << "the chip of User went";
+            journey.Click("All Sounds Button");
+        }
+        EXPECT_EQ(BankListShowing(journey, "User", row.keeps).ChildWithText("User") != nullptr, row.keeps)
+            << "the bank filter's list";
+        CloseBankList(journey);
+        EXPECT_EQ(CopyToBankOffers(journey), banks) << "\"Copy To Bank\" in a row's menu";
+    }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

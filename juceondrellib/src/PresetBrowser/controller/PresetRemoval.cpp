@@ -146,27 +146,14 @@ PresetRemoval::Removed PresetRemoval::RemoveGoing(PresetBrowserModel& model, con
             for (const Preset& preset : *presets)
                 wanted.emplace(preset.key, &preset);
         std::set<std::string> stillGoing;
-        // A user bank's row goes with its last preset: the banks of the rows a stop left.
-        std::set<std::string> banks;
         for (const Preset& row : going) {
             const auto found = wanted.find(row.key);
             if (presets != nullptr && found == wanted.end())
                 continue; // another removal's
             const Preset& preset = presets != nullptr ? *found->second : row;
             stillGoing.insert(preset.key);
-            if (!removed.RemoveFileOf(preset, dataFolder)) {
+            if (!removed.RemoveFileOf(preset, dataFolder))
                 back.push_back(preset.key);
-                continue;
-            }
-            if (presets != nullptr)
-                continue;
-            std::string bank;
-            if (const int result = database.execute("SELECT pack FROM Preset_Id WHERE key_id = ?",
-                                                    {SqlValue::Key(preset.key)}, Database::RowToText, &bank);
-                result != 0)
-                return result;
-            if (!bank.empty())
-                banks.insert(bank);
         }
         // Not going any more: another instance took the preset back (a save over it), its file stays;
         // or removed it.
@@ -186,12 +173,6 @@ PresetRemoval::Removed PresetRemoval::RemoveGoing(PresetBrowserModel& model, con
             }
         if (const int result = model.DeletePresetRows(removed.gone); result != 0)
             return result;
-        for (const std::string& bank : banks)
-            if (const int result = database.execute("DELETE FROM Packs WHERE key_id = ? AND factory = 0 AND key_id NOT IN "
-                                                    "(SELECT pack FROM Preset_Id)",
-                                                    {SqlValue::Key(bank)});
-                result != 0)
-                return result;
         if (const int result = model.MarkPresetFiles(back, PresetBrowserModel::kFilePresent); result != 0)
             return result;
         return alsoAfter ? alsoAfter() : 0;

@@ -67,8 +67,8 @@ public:
     static std::string Describe(const std::vector<Kept>& kept);
 
 private:
-    // The second transaction: of the rows marked going (those of `presets`; every one when null, the
-    // empty user banks of those then dropped too), those still so lose their files and rows, under
+    // The second transaction: of the rows marked going (those of `presets`; every one when null),
+    // those still so lose their files and rows (a user bank left without a preset with them), under
     // the writer lock. A row no longer going is kept (another instance took it back); one whose row
     // went was removed by another instance. Without the lock (the transaction cannot begin), the
     // files of `presets` go all the same and their rows stay marked.

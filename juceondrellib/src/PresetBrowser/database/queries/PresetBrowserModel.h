@@ -160,11 +160,12 @@ public:
     // Preset records.
     int AddOrUpdatePreset(const PresetDataId& preset, const std::string& path, int64_t secondsSaved);
     int InsertPresetRow(const PresetRow& row, const std::vector<int32_t>& productIds, const Metadata& metadata);
-    // The UPDATE's result code.
+    // The UPDATE's result code. A user bank the preset leaves without a preset goes.
     int UpdatePresetRow(const std::string& key, const PresetRowUpdate& update);
     void DeletePreset(const std::string& key, bool ownTransaction);
-    // The rows of these presets and every row hanging off them, inside the caller's transaction;
-    // the result of the first statement that failed (0 when all went through).
+    // The rows of these presets and every row hanging off them, inside the caller's transaction,
+    // and the user banks left without a preset; the result of the first statement that failed (0
+    // when all went through).
     int DeletePresetRows(const std::vector<std::string>& keys);
     // The `missing` state of these presets' rows (kFilePresent, kFileAway or kFileGoing).
     int MarkPresetFiles(const std::vector<std::string>& keys, int state);
@@ -333,6 +334,10 @@ private:
     void addNames(const char* table, const std::set<std::string>& names);
     template <typename Values>
     void addCharacteristicRows(const std::map<std::string, Values>& characteristics);
+    // The user banks these presets are in (bank keys); the database's result code.
+    int userBanksOf(const std::vector<std::string>& keys, std::set<std::string>& banks);
+    // Those of the user banks no preset is in any more go; the database's result code.
+    int dropUnusedUserBanks(const std::set<std::string>& banks);
     std::string readText(const std::string& sql, const SqlValues& values);
     int readKey(const std::string& sql, const SqlValues& values);
 

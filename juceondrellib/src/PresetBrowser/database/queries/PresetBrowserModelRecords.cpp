@@ -357,7 +357,14 @@ int PresetBrowserModel::UpdatePresetRow(const std::string& key, const PresetRowU
     setIfGiven("instrument_version_part2", update.versionPart2, false);
     sql += " WHERE key_id = ?";
     values.push_back(SqlValue::Key(key));
-    const int code = mDatabase.execute(sql, values);
+    // A move to another bank takes the old one away once it was its last preset.
+    std::set<std::string> banks;
+    if (!update.pack.empty())
+        if (const int code = userBanksOf({key}, banks); code != 0)
+            return code;
+    int code = mDatabase.execute(sql, values);
+    if (code == 0)
+        code = dropUnusedUserBanks(banks);
     if (update.updateMetadata)
         SetPresetMetadata(key, update.metadata);
     return code;
@@ -531,8 +538,38 @@ int InKeyBatches(const std::vector<std::string>& keys, const Statement& statemen
 
 } // namespace
 
+int PresetBrowserModel::userBanksOf(const std::vector<std::string>& keys, std::set<std::string>& banks)
+{
+    return InKeyBatches(keys, [&](const std::vector<std::string>& batch) {
+        SqlValues values;
+        const std::string list = KeyList(batch, values);
+        std::vector<std::string> found;
+        const int code = mDatabase.execute("SELECT DISTINCT p.key_id FROM Packs p INNER JOIN Preset_Id pi ON pi.pack = "
+                                           "p.key_id WHERE p.factory = 0 AND pi.key_id IN " + list,
+                                           values, Database::RowsToNameList, &found);
+        banks.insert(found.begin(), found.end());
+        return code;
+    });
+}
+
+int PresetBrowserModel::dropUnusedUserBanks(const std::set<std::string>& banks)
+{
+    const std::vector<std::string> keys(banks.begin(), banks.end());
+    return InKeyBatches(keys, [this](const std::vector<std::string>& batch) {
+        SqlValues values;
+        const std::string list = KeyList(batch, values);
+        return mDatabase.execute("DELETE FROM Packs WHERE factory = 0 AND key_id IN " + list +
+                                     " AND NOT EXISTS (SELECT 1 FROM Preset_Id pi WHERE pi.pack = Packs.key_id)",
+                                 values);
+    });
+}
+
 int PresetBrowserModel::DeletePresetRows(const std::vector<std::string>& keys)
 {
+    // A user bank goes with its last preset, whichever way that preset went.
+    std::set<std::string> banks;
+    if (const int code = userBanksOf(keys, banks); code != 0)
+        return code;
     static constexpr const char* kStatements[] = {
         "DELETE FROM Preset_Characteristics WHERE preset_key IN ",
         "DELETE FROM Preset_Metadata WHERE preset_key IN ",
@@ -540,7 +577,7 @@ int PresetBrowserModel::DeletePresetRows(const std::vector<std::string>& keys)
         "DELETE FROM Preset_Tags_V2 WHERE preset_key IN ",
         "DELETE FROM Preset_Id WHERE key_id IN ",
     };
-    return InKeyBatches(keys, [this](const std::vector<std::string>& batch) {
+    const int code = InKeyBatches(keys, [this](const std::vector<std::string>& batch) {
         for (const char* statement : kStatements) {
             SqlValues values;
             const std::string list = KeyList(batch, values);
@@ -549,6 +586,7 @@ int PresetBrowserModel::DeletePresetRows(const std::vector<std::string>& keys)
         }
         return 0;
     });
+    return code != 0 ? code : dropUnusedUserBanks(banks);
 }
 
 int PresetBrowserModel::MarkPresetFiles(const std::vector<std::string>& keys, int state)

@@ -350,7 +350,9 @@ TEST_F(PresetRecordsTest, TextsNeverChangeWhatAStatementDoes)
         EXPECT_EQ(Text("SELECT COUNT(*) FROM Preset_Id WHERE key_id = ?", {key}), "0");
     }
     EXPECT_EQ(Text("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"), "37");
-    EXPECT_EQ(Text("SELECT COUNT(*) FROM Packs"), "8");
+    // Each factory bank stays; each user bank went with its only preset.
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Packs WHERE factory = 1"), "4");
+    EXPECT_EQ(Text("SELECT COUNT(*) FROM Packs WHERE factory = 0"), "0");
     EXPECT_EQ(mLog.Count("query failed"), 0u) << mLog.All();
 }
 

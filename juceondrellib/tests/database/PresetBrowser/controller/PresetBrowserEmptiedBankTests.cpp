@@ -1,0 +1,210 @@
+// A user bank that loses its last preset, whichever way the preset's row or file goes (the delete
+// that playlists, tags and the sound-design tools call, the list's delete, a move to another bank),
+// here or in another instance on the same data folder:
+// every bank list here, and a fresh instance's, names exactly the banks that hold a preset, and a
+// list filtered by the bank that went stops filtering by it.
+#include "BrowserControllerFixture.h"
+
+#include "Catalogue/InstrumentCatalogue.h"
+#include "PresetBrowser/controller/SelectedPresetsInfo.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using BrowserControllerTesting::FakePage;
+using BrowserControllerTesting::RecordingPresetManager;
+using Ondrel::InstrumentCatalogue;
+using Ondrel::PresetData;
+using Ondrel::JuceOndrelLib::PresetBrowserController;
+using Names = std::set<std::string>;
+
+constexpr uint32_t kOwnId = InstrumentCatalogue::kOwnInstrumentId;
+
+class PresetBrowserEmptiedBankTest : public ::testing::Test {
+protected:
+    PresetBrowserEmptiedBankTest() : mRoot(MakeRoot(mFolder.Path() + "/data")), mBrowser(mRoot + "/db.db3", &mManager, {"Orvex V3"})
+    {
+        mBrowser.Initialize(false, false, false);
+        mBrowser.GetModel().AddInstruments({kOwnId});
+        mBrowser.GetListFreshness().SetPoster([this](std::function<void()> look) { mPosted.push_back(std::move(look)); });
+        mBrowser.setBrowserComponent(&mPage);
+    }
+    static std::string MakeRoot(const std::string& root)
+    {
+        fs::create_directories(root);
+        return root;
+    }
+    std::string UserFolder() const { return mRoot + "/" + InstrumentCatalogue::GetFullName(kOwnId, true) + "/User"; }
+    // A user preset's file with its row, as a save leaves them; its path.
+    std::string WritePreset(const std::string& name, const std::string& bank)
+    {
+        PresetData record;
+        record.id.name = name;
+        record.id.bank = bank;
+        record.id.instrumentId = static_cast<int32_t>(kOwnId);
+        record.id.type = "Bass";
+        record.id.subtype = "Sub";
+        record.id.soundDesigner = "Designer";
+        record.parameters = {{"CUTOFF", 0.5F}};
+        const std::string path = UserFolder() + "/" + bank + "/" + name;
+        fs::create_directories(fs::path(path).parent_path());
+        EXPECT_TRUE(PresetData::WritePresetFile(path, record));
+        mBrowser.UpdatePresetInDatabase(record.id, path, 0, true);
+        return Ondrel::NormalizePresetPath(path, true);
+    }
+    // The looks the writes posted, run as the message thread runs them.
+    void RunPosted()
+    {
+        for (int round = 0; round < 10 && !mPosted.empty(); ++round) {
+            std::vector<std::function<void()>> posted;
+            posted.swap(mPosted);
+            for (const auto& look : posted)
+                look();
+        }
+    }
+    // The banks that hold a preset file: what every bank list names.
+    Names BanksOnDisk() const
+    {
+        Names banks;
+        std::error_code error;
+        for (const auto& bank : fs::directory_iterator(UserFolder(), error))
+            for (const auto& file : fs::directory_iterator(bank.path(), error))
+                if (file.is_regular_file())
+                    banks.insert(bank.path().filename().string());
+        return banks;
+    }
+    Names FreshBanks()
+    {
+        PresetBrowserController fresh(mRoot + "/db.db3", {"Orvex V3"});
+        fresh.Initialize(false, false, false);
+        const std::vector<std::string> banks = fresh.GetBankNames(1);
+        return {banks.begin(), banks.end()};
+    }
+    static Names Of(const std::vector<std::string>& names) { return {names.begin(), names.end()}; }
+    std::vector<std::string> ListedNames()
+    {
+        std::vector<std::string> names;
+        for (const auto& row : mBrowser.GetModel().ResultRows())
+            names.push_back(row.identity.name);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TemporaryFolder mFolder;
+    RecordingPresetManager mManager;
+    std::string mRoot;
+    PresetBrowserController mBrowser;
+    FakePage mPage;
+    std::vector<std::function<void()>> mPosted;
+};
+
+// Each way a preset leaves its bank, taken by this instance or another one on the same data folder,
+// from a bank it was the last preset of or one that keeps another; the list here is filtered by
+// that bank meanwhile.
+TEST_F(PresetBrowserEmptiedBankTest, EveryBankListNamesTheBanksThatHoldAPresetAfterEachWayAPresetLeavesOne)
+{
+    using Leave = std::function<void(PresetBrowserController& doer, const std::string& path)>;
+    const auto selectRow = [](PresetBrowserController& doer, const std::string& path) {
+        doer.filterPresetList(true, false);
+        const auto& rows = doer.GetModel().ResultRows();
+        for (size_t row = 0; row < rows.size(); ++row)
+            if (Ondrel::NormalizePresetPath(rows[row].filePath, true) == path) {
+                doer.GetModel().SelectedRows() = {static_cast<int>(row)};
+                return true;
+            }
+        return false;
+    };
+    struct Way {
+        const char* label;
+        Leave leave;
+        bool movesToElsewhere;
+    };
+    // The ways a preset leaves its bank: every caller of the single-preset delete (playlists, the
+    // tags' check, the sound-design tools, the simple toolbar) goes through the first.
+    const Way ways[] = {
+        {"the single-preset delete (playlists, tags, the sound-design tools)",
+         [](PresetBrowserController& doer, const std::string& path) {
+             EXPECT_TRUE(doer.DeletePreset(doer.GetModel().GetPresetKeyFromPath(path), path)) << doer.GetLastDeleteFailure();
+         },
+         false},
+        {"the list's delete of its selected row",
+         [&](PresetBrowserController& doer, const std::string& path) {
+             ASSERT_TRUE(selectRow(doer, path)) << "no row of " << path;
+             EXPECT_TRUE(doer.DeleteSelectedPresets()) << doer.GetLastDeleteFailure();
+         },
+         false},
+        {"a move to another bank from the information panel",
+         [](PresetBrowserController& doer, const std::string& path) {
+             Ondrel::JuceOndrelLib::SelectedPresetsInfo info;
+             info.packName = "Elsewhere";
+             info.packKey = std::to_string(doer.GetModel().GetOrAddPack("Elsewhere", false));
+             EXPECT_TRUE(doer.UpdatePresetFileFromInfo(info, doer.GetModel().GetPresetKeyFromPath(path), false));
+         },
+         true},
+    };
+    int round = 0;
+    for (const Way& way : ways)
+        for (const bool elsewhere : {false, true})
+            for (const bool last : {true, false}) {
+                ++round;
+                SCOPED_TRACE(std::string(way.label) + (elsewhere ? ", by another instance" : ", here") +
+                             (last ? ", the bank's last preset" : ", the bank keeps another"));
+                const std::string bank = "Bank " + std::to_string(round);
+                WritePreset("Kept " + std::to_string(round), "Kept");
+                const std::string leaving = WritePreset("Leaving " + std::to_string(round), bank);
+                if (!last)
+                    WritePreset("Staying " + std::to_string(round), bank);
+                // This instance shows the list filtered by the bank.
+                mBrowser.FinishInitialization();
+                mBrowser.UpdateSmartFilledControllers(0);
+                mBrowser.GetPacksController().SetSelectedNames({bank}, false);
+                mBrowser.filterPresetList(true, false);
+                RunPosted();
+                ASSERT_EQ(ListedNames().size(), last ? 1u : 2u) << "the list filtered by " << bank;
+                ASSERT_TRUE(Of(mBrowser.GetBankListController().GetItems()).count(bank)) << "the bank list lacks " << bank;
+                if (elsewhere) {
+                    PresetBrowserController other(mRoot + "/db.db3", {"Orvex V3"});
+                    other.Initialize(false, false, false);
+                    way.leave(other, leaving);
+                    if (HasFatalFailure())
+                        return;
+                    // The page's timer looks at the list.
+                    mBrowser.RefreshListIfChanged();
+                } else {
+                    way.leave(mBrowser, leaving);
+                    if (HasFatalFailure())
+                        return;
+                }
+                RunPosted();
+                const Names banks = BanksOnDisk();
+                EXPECT_EQ(banks.count(bank), last ? 0u : 1u);
+                EXPECT_EQ(banks.count("Elsewhere"), way.movesToElsewhere ? 1u : 0u);
+                EXPECT_EQ(Of(mBrowser.GetBankListController().GetItems()), banks) << "the bank list here";
+                EXPECT_EQ(Of(mBrowser.GetPacksController().GetItems()), banks) << "the bank filter's list here";
+                EXPECT_EQ(Of(mBrowser.GetBankNames(1)), banks) << "the user banks here (the save's chooser)";
+                EXPECT_EQ(FreshBanks(), banks) << "the user banks of a fresh instance";
+                // Filtered by a bank that went, the list filters by it no more.
+                if (last) {
+                    EXPECT_TRUE(mBrowser.GetPacksController().GetSelectedNames().empty())
+                        << "the list still filters by the bank that went";
+                    EXPECT_FALSE(ListedNames().empty()) << "the list shows nothing under a bank that went";
+                } else {
+                    EXPECT_EQ(mBrowser.GetPacksController().GetSelectedNames(), std::vector<std::string>{bank});
+                    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Staying " + std::to_string(round)});
+                }
+                // The next round starts from an unfiltered list.
+                mBrowser.GetPacksController().SetSelectedNames({}, false);
+                mBrowser.filterPresetList(true, false);
+                RunPosted();
+            }
+}
+
+} // namespace
