@@ -2038,9 +2038,9 @@ std::set<std::string> UserBanksOnDisk(const Journey& journey)
     return banks;
 }
 
-// The banks that "Copy To Bank" in a list row's menu offers (the list's first row right-clicked),
-// the menu then left with Escape.
-std::set<std::string> CopyToBankOffers(Journey& journey)
+// The banks that "Copy To Bank" in a list row's menu offers (the list's first row right-clicked; the
+// screen kept as a picture of the step), the menu then left with Escape.
+std::set<std::string> CopyToBankOffers(Journey& journey, const std::string& step)
 {
     const ComponentView list = journey.WaitFor("PRL Body", [](const ComponentView& shown) { return !shown.rows.empty(); });
     if (list.rows.empty()) {
@@ -2063,6 +2063,7 @@ std::set<std::string> CopyToBankOffers(Journey& journey)
     const ComponentView banks = journey.WaitFor("menu", [](const ComponentView& shown) {
         return shown.showing && shown.ChildWithText("+ New Bank") != nullptr;
     });
+    journey.ScreenShot(step);
     std::set<std::string> offered;
     for (const ComponentView::Part& item : banks.children)
         if (!item.text.empty() && item.text != "+ New Bank")
@@ -2171,7 +2172,10 @@ TEST(EmptiedBankJourney, APlaylistEntryTakingItsBanksLastPresetLeavesEveryBankLi
         EXPECT_EQ(BankListShowing(journey, "User", row.keeps).ChildWithText("User") != nullptr, row.keeps)
             << "the bank filter's list";
         CloseBankList(journey);
-        EXPECT_EQ(CopyToBankOffers(journey), banks) << "\"Copy To Bank\" in a row's menu";
+        EXPECT_EQ(CopyToBankOffers(journey, std::string("copy-to-bank ") + (row.elsewhere ? "elsewhere" : "here") +
+                                                (row.keeps ? " kept" : " emptied")),
+                  banks)
+            << "\"Copy To Bank\" in a row's menu";
     }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }

@@ -157,6 +157,11 @@ TEST_F(PresetBrowserEmptiedBankTest, EveryBankListNamesTheBanksThatHoldAPresetAf
                 ++round;
                 SCOPED_TRACE(std::string(way.label) + (elsewhere ? ", by another instance" : ", here") +
                              (last ? ", the bank's last preset" : ", the bank keeps another"));
+                // Each cell from an empty data folder.
+                std::error_code ignored;
+                fs::remove_all(UserFolder(), ignored);
+                ASSERT_EQ(mBrowser.GetModel().GetDatabase().execute("DELETE FROM Preset_Id"), 0);
+                ASSERT_EQ(mBrowser.GetModel().GetDatabase().execute("DELETE FROM Packs"), 0);
                 const std::string bank = "Bank " + std::to_string(round);
                 WritePreset("Kept " + std::to_string(round), "Kept");
                 const std::string leaving = WritePreset("Leaving " + std::to_string(round), bank);
