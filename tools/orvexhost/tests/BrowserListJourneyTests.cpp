@@ -1784,6 +1784,19 @@ TEST(TagWriteJourney, ATagThatCannotBeWrittenIsToldAndLeavesThePresetAsItWas)
     }
 }
 
+// The page opened, its list read (`allRows`, all of its rows), and a new playlist of that name made
+// from the playlists page.
+void OpenNewPlaylist(Journey& journey, const std::string& name, int& allRows)
+{
+    journey.Click("Toolbar_Preset_Lib");
+    allRows =
+        journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; }).rowCount;
+    ASSERT_GT(allRows, 2);
+    PlaylistSteps::OpenPlaylistsPage(journey);
+    journey.Click("New Playlist Button");
+    ASSERT_NO_FATAL_FAILURE(NameInPopup(journey, name));
+}
+
 // The browser's playlists page with a playlist open (two songs' worth of presets added from the
 // list's menu), and each edit the page offers made by real input; after each the page (the
 // playlists, the open one's rows, the current entry selected and shown), the result list beside it
@@ -1792,13 +1805,8 @@ TEST(PlaylistListJourney, AfterEveryPlaylistEditThePageDrawnIsAFreshListingAndPr
 {
     Journey journey("list-playlist");
     ASSERT_TRUE(journey.Start());
-    journey.Click("Toolbar_Preset_Lib");
-    const int allRows =
-        journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; }).rowCount;
-    ASSERT_GT(allRows, 2);
-    PlaylistSteps::OpenPlaylistsPage(journey);
-    journey.Click("New Playlist Button");
-    ASSERT_NO_FATAL_FAILURE(NameInPopup(journey, "Journey List"));
+    int allRows = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenNewPlaylist(journey, "Journey List", allRows));
     std::string playlist = "Journey List";
     ASSERT_NO_FATAL_FAILURE(PlaylistSteps::AddToPlaylist(journey, "Bell Ring", playlist, allRows));
     ASSERT_NO_FATAL_FAILURE(PlaylistSteps::AddToPlaylist(journey, "Round Sub", playlist, allRows));
@@ -2084,13 +2092,8 @@ TEST(EmptiedBankJourney, APlaylistEntryTakingItsBanksLastPresetLeavesEveryBankLi
 {
     Journey journey("bank-emptied");
     ASSERT_TRUE(journey.Start());
-    journey.Click("Toolbar_Preset_Lib");
-    const int allRows =
-        journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; }).rowCount;
-    ASSERT_GT(allRows, 2);
-    PlaylistSteps::OpenPlaylistsPage(journey);
-    journey.Click("New Playlist Button");
-    ASSERT_NO_FATAL_FAILURE(NameInPopup(journey, "Emptied List"));
+    int allRows = 0;
+    ASSERT_NO_FATAL_FAILURE(OpenNewPlaylist(journey, "Emptied List", allRows));
     const std::string playlist = "Emptied List";
     const auto closePlaylists = [&] {
         if (journey.WaitFor("Playlists View Button", [](const ComponentView& shown) { return shown.reached; }).toggle == 1)

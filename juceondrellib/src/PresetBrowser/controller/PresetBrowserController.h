@@ -164,8 +164,9 @@ public:
     // banks only: empty factory banks stay); in a transaction of its own when
     // asked and none is open on the calling thread. Throws DatabaseError.
     void RemoveOrphanEntries(bool useTransaction);
-    // The preset's rows and its file, together (PresetRemoval); false, with the reason in
-    // GetLastDeleteFailure, when the preset stays or the database could not record that it went.
+    // The preset's rows and its file, together (PresetRemoval), a user bank left without a preset
+    // with them; false, with the reason in GetLastDeleteFailure, when the preset stays or the
+    // database could not record that it went.
     bool DeletePreset(const std::string& key, const std::string& path) override;
     // Deletes the selected rows' presets and lists again. When the loaded preset was among them,
     // the row now at its index (or the one before when it was the last) is loaded, and

@@ -6,6 +6,7 @@
 #include "PresetBrowser/database/connection/SqlStatement.h"
 #include "TagRecord.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -167,6 +168,9 @@ public:
     // and the user banks left without a preset; the result of the first statement that failed (0
     // when all went through).
     int DeletePresetRows(const std::vector<std::string>& keys);
+    // How many user banks went with their last preset so far: a writer that holds bank keys reads
+    // them again once it moved.
+    uint64_t DroppedBanks() const { return mDroppedBanks; }
     // The `missing` state of these presets' rows (kFilePresent, kFileAway or kFileGoing).
     int MarkPresetFiles(const std::vector<std::string>& keys, int state);
     // The rows marked going (a removal under way, or one that a stop cut short); the database's
@@ -360,6 +364,7 @@ private:
     std::mt19937 mRandomEngine;
     std::vector<std::pair<std::string, std::string>> mNamedPresetPaths;
     int mNamedPresetIndex = -1;
+    std::atomic<uint64_t> mDroppedBanks{0};
 };
 
 // Row handlers. AppendResultRow's user pointer is the model: it appends one

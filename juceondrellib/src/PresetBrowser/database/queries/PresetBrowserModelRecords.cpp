@@ -554,14 +554,24 @@ int PresetBrowserModel::userBanksOf(const std::vector<std::string>& keys, std::s
 
 int PresetBrowserModel::dropUnusedUserBanks(const std::set<std::string>& banks)
 {
-    const std::vector<std::string> keys(banks.begin(), banks.end());
-    return InKeyBatches(keys, [this](const std::vector<std::string>& batch) {
+    std::vector<std::string> unused;
+    if (const int code = InKeyBatches({banks.begin(), banks.end()}, [&](const std::vector<std::string>& batch) {
+            SqlValues values;
+            const std::string list = KeyList(batch, values);
+            return mDatabase.execute("SELECT key_id FROM Packs WHERE factory = 0 AND key_id IN " + list +
+                                         " AND NOT EXISTS (SELECT 1 FROM Preset_Id pi WHERE pi.pack = Packs.key_id)",
+                                     values, Database::RowsToNameList, &unused);
+        });
+        code != 0 || unused.empty())
+        return code;
+    const int code = InKeyBatches(unused, [this](const std::vector<std::string>& batch) {
         SqlValues values;
         const std::string list = KeyList(batch, values);
-        return mDatabase.execute("DELETE FROM Packs WHERE factory = 0 AND key_id IN " + list +
-                                     " AND NOT EXISTS (SELECT 1 FROM Preset_Id pi WHERE pi.pack = Packs.key_id)",
-                                 values);
+        return mDatabase.execute("DELETE FROM Packs WHERE key_id IN " + list, values);
     });
+    if (code == 0)
+        mDroppedBanks += unused.size();
+    return code;
 }
 
 int PresetBrowserModel::DeletePresetRows(const std::vector<std::string>& keys)

@@ -380,10 +380,20 @@ void PresetPopulation::flushScan(Scan& scan)
         // instance may have removed a bank's row since the last one (its key then names no bank,
         // or a bank made later).
         PresetBrowserModel::LookupTables lookups;
-        BatchedTransaction transaction(mModel.GetDatabase(), kPresetsPerCommit, [&] {
+        const auto readLookups = [&] {
             scan.sets.WriteTo(mModel);
             mModel.LoadLookupTables(lookups);
-        });
+        };
+        BatchedTransaction transaction(mModel.GetDatabase(), kPresetsPerCommit, readLookups);
+        // A row moved to another bank takes the bank it left away with its last preset: the banks
+        // are written and read again before a later file of the batch names it.
+        uint64_t droppedBanks = mModel.DroppedBanks();
+        const auto followDroppedBanks = [&] {
+            if (mModel.DroppedBanks() == droppedBanks)
+                return;
+            droppedBanks = mModel.DroppedBanks();
+            readLookups();
+        };
         for (const PendingPresetFile& pending : scan.updates) {
             if (mStopRequested || !transaction.Open())
                 break;
@@ -391,6 +401,7 @@ void PresetPopulation::flushScan(Scan& scan)
                 continue;
             UpdatePresetFromFile(pending.identity, pending.keyOrPath, lookups, pending.time,
                                  pending.hidden || scan.forceHidden);
+            followDroppedBanks();
             transaction.Count();
         }
         for (const PendingPresetFile& pending : scan.inserts) {

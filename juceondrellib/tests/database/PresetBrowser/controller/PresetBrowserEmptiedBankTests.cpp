@@ -8,8 +8,10 @@
 #include "Catalogue/InstrumentCatalogue.h"
 #include "PresetBrowser/controller/SelectedPresetsInfo.h"
 #include "PresetBrowser/database/queries/PresetTexts.h"
+#include "PresetBrowser/database/recovery/PresetPopulation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -210,6 +212,48 @@ TEST_F(PresetBrowserEmptiedBankTest, EveryBankListNamesTheBanksThatHoldAPresetAf
                 mBrowser.filterPresetList(true, false);
                 RunPosted();
             }
+}
+
+// A filling that finds a preset's row filed under another bank than its file's folder files it under
+// its folder's bank; the bank it left goes once no preset is in it, and stays (under the key its rows
+// name) for a later file of the same batch in that bank's folder.
+TEST_F(PresetBrowserEmptiedBankTest, AFillingMovingABanksLastRowAwayKeepsTheBankForALaterFileOfIt)
+{
+    for (const bool laterFile : {false, true}) {
+        SCOPED_TRACE(laterFile ? "a new file of the bank read after the move" : "no other file is in the bank");
+        std::error_code ignored;
+        fs::remove_all(UserFolder(), ignored);
+        Ondrel::JuceOndrelLib::Database& database = mBrowser.GetModel().GetDatabase();
+        ASSERT_EQ(database.execute("DELETE FROM Preset_Id"), 0);
+        ASSERT_EQ(database.execute("DELETE FROM Packs"), 0);
+        const std::string first = WritePreset("First", "Alpha");
+        // Its row under Beta (a move another instance recorded and a stop cut short, say).
+        const int beta = mBrowser.GetModel().GetOrAddPack("Beta", false);
+        ASSERT_NE(beta, 0);
+        ASSERT_EQ(database.execute("UPDATE Preset_Id SET pack = ?", {static_cast<int64_t>(beta)}), 0);
+        if (laterFile) {
+            PresetData record;
+            ASSERT_TRUE(PresetData::ReadPresetFile(first, record, Ondrel::kReadPlain));
+            record.id.name = "Second";
+            record.id.bank = "Beta";
+            fs::create_directories(UserFolder() + "/Beta");
+            ASSERT_TRUE(PresetData::WritePresetFile(UserFolder() + "/Beta/Second", record));
+        }
+        Ondrel::JuceOndrelLib::PresetPopulation::Settings settings;
+        settings.dataRoot = mRoot;
+        settings.ownInstrumentName = "Orvex V3";
+        settings.instrumentId = kOwnId;
+        std::atomic<bool> stop{false};
+        Ondrel::JuceOndrelLib::PresetPopulation(mBrowser.GetModel(), settings, stop).Run();
+        const std::vector<std::vector<std::string>> rows = BrowserControllerTesting::RowsOf(
+            database, "SELECT pi.name, COALESCE(p.name, '') FROM Preset_Id pi LEFT JOIN Packs p ON p.key_id = pi.pack "
+                      "ORDER BY pi.name");
+        std::vector<std::vector<std::string>> expected{{"First", "Alpha"}};
+        if (laterFile)
+            expected.push_back({"Second", "Beta"});
+        EXPECT_EQ(rows, expected) << "a row under no bank, or under another one";
+        EXPECT_EQ(FreshBanks(), BanksOnDisk());
+    }
 }
 
 } // namespace
