@@ -188,6 +188,12 @@ bool PresetBrowserController::deleteSelectedRows(bool& removed)
     int row = mModel.GetCurrentRow();
     const std::string loadedPath = mModel.GetCurrentPresetPath();
     const std::string loadedName = mModel.GetCurrentPreset().name;
+    // The list as the user saw it: what plays next is taken from what it keeps, also when a bank it
+    // was filtered by went with its last preset (the list then filters by it no more).
+    std::vector<std::string> shown;
+    shown.reserve(mModel.ResultRows().size());
+    for (const PresetResultRow& listed : mModel.ResultRows())
+        shown.push_back(listed.filePath);
     PresetRemoval removal(mModel, GetPresetFolder());
     for (const std::string& path : paths) {
         // A look that failed is no preset that is gone: nothing is deleted, and the answer says why.
@@ -219,9 +225,23 @@ bool PresetBrowserController::deleteSelectedRows(bool& removed)
                             !fs::exists(fs::symlink_status(loadedPath, error));
     if (!loadedWent)
         return mLastDeleteFailure.empty();
+    // The row now at its place in what the list keeps of its rows, found in the list read again.
+    std::vector<std::string> kept;
+    for (const std::string& path : shown) {
+        std::error_code gone;
+        if (std::find(paths.begin(), paths.end(), path) == paths.end() || fs::exists(fs::symlink_status(path, gone)))
+            kept.push_back(path);
+    }
     const int rows = static_cast<int>(mModel.ResultRows().size());
-    if (row >= rows)
-        row = rows - 1;
+    if (row >= 0 && !kept.empty()) {
+        const std::string& next = kept[static_cast<size_t>(std::clamp(row, 0, static_cast<int>(kept.size()) - 1))];
+        const auto& listed = mModel.ResultRows();
+        const auto found = std::find_if(listed.begin(), listed.end(),
+                                        [&next](const PresetResultRow& now) { return now.filePath == next; });
+        row = found == listed.end() ? -1 : static_cast<int>(found - listed.begin());
+    } else {
+        row = -1;
+    }
     if (row >= 0 && row < rows) {
         if (mBrowserPage != nullptr)
             mBrowserPage->SelectResultRow(row, GetRowSelectionFlag());

@@ -120,6 +120,8 @@ TEST_F(PresetBrowserEmptiedBankTest, EveryBankListNamesTheBanksThatHoldAPresetAf
         for (size_t row = 0; row < rows.size(); ++row)
             if (Ondrel::NormalizePresetPath(rows[row].filePath, true) == path) {
                 doer.GetModel().SelectedRows() = {static_cast<int>(row)};
+                // The preset of the row plays.
+                doer.GetModel().SetCurrentPreset(rows[row].identity, rows[row].filePath, static_cast<int>(row));
                 return true;
             }
         return false;
@@ -140,7 +142,18 @@ TEST_F(PresetBrowserEmptiedBankTest, EveryBankListNamesTheBanksThatHoldAPresetAf
         {"the list's delete of its selected row",
          [&](PresetBrowserController& doer, const std::string& path) {
              ASSERT_TRUE(selectRow(doer, path)) << "no row of " << path;
+             const std::string deleted = doer.GetModel().GetCurrentPreset().name;
              EXPECT_TRUE(doer.DeleteSelectedPresets()) << doer.GetLastDeleteFailure();
+             // What plays next comes from what the list the user saw keeps, the bank it was filtered
+             // by gone or not.
+             if (&doer != &mBrowser)
+                 return;
+             const std::string staying = "Staying" + deleted.substr(std::string("Leaving").size());
+             std::error_code ignored;
+             const bool alone = !fs::exists(fs::path(path).parent_path() / staying, ignored);
+             EXPECT_EQ(doer.GetLastDeleteNote(), "\"" + deleted + "\" was deleted: " +
+                                                     (alone ? std::string("its sound plays on until you pick another preset.")
+                                                            : "\"" + staying + "\" plays now."));
          },
          false},
         {"a move to another bank from the information panel",
