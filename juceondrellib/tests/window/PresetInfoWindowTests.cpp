@@ -183,7 +183,9 @@ TEST_F(PresetInfoWindow, ThePanelShowsAnotherInstancesChangeOfThePresetThatPlays
          [](PresetBrowserController&, SelectedPresetsInfo& edit, const std::string&) { edit.comment = "far words"; },
          [this] { return comment->GetText(); }, "far words"},
         {"sound designer", [this] { return &mBench->Get<TextBox>("Preset Sound Designer Editor"); },
-         [](PresetBrowserController&, SelectedPresetsInfo& edit, const std::string&) { edit.soundDesigner = "Far Designer"; },
+         [](PresetBrowserController&, SelectedPresetsInfo& edit, const std::string&) {
+             edit.soundDesigner = "Far Designer";
+         },
          [this] { return mBench->Get<TextBox>("Preset Sound Designer Editor").GetText(); }, "Far Designer"},
         {"characteristics", {},
          [](PresetBrowserController& other, SelectedPresetsInfo&, const std::string& key) {
@@ -228,7 +230,8 @@ TEST_F(PresetInfoWindow, ThePanelShowsAnotherInstancesChangeOfThePresetThatPlays
         ASSERT_EQ(mBrowser->GetModel().GetDatabase().execute("DELETE FROM Preset_Id WHERE name <> 'Neighbour'"), 0);
         const std::string path = Write("Alpha", "Bank", {{"Styles", {"Dark"}}});
         mBench->Root().setVisible(true);
-        mBrowser->GetPacksController().SetSelectedNames(listed ? std::vector<std::string>{} : std::vector<std::string>{"Else"});
+        const std::vector<std::string> filter = listed ? std::vector<std::string>{} : std::vector<std::string>{"Else"};
+        mBrowser->GetPacksController().SetSelectedNames(filter);
         mBrowser->UpdateSmartFilledControllers(1);
         // Loaded whole, its sound too: a rename elsewhere is followed only for the sound it holds.
         ASSERT_TRUE(Ondrel::PresetData::ReadPresetFile(path, mManager.GetCurrentPreset(), Ondrel::kReadPlain));

@@ -789,8 +789,8 @@ private:
     // DeleteSelectedPresets but the banks: `removed` tells whether any row went.
     bool deleteSelectedRows(bool& removed);
     // The user preset that plays takes what its row stores of its comment, type, sound designer,
-    // artist and characteristics (another instance edited them): the panel shows them and a save here keeps them. Whether
-    // any changed.
+    // artist and characteristics (another instance edited them): the panel shows them and a save
+    // here keeps them. Whether any changed.
     bool followStoredFields();
     // The last move followed: the file it left, the name and bank it went to.
     struct PresetMove {

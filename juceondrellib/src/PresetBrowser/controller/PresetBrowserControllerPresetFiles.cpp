@@ -107,7 +107,8 @@ bool RemoveLeftover(const std::string& path, const char* why)
 }
 
 // Each type's names in order, types without any left out.
-SelectedPresetsInfoModel::Characteristics SortedCharacteristics(SelectedPresetsInfoModel::Characteristics characteristics)
+SelectedPresetsInfoModel::Characteristics
+SortedCharacteristics(SelectedPresetsInfoModel::Characteristics characteristics)
 {
     for (auto it = characteristics.begin(); it != characteristics.end();) {
         std::sort(it->second.begin(), it->second.end());

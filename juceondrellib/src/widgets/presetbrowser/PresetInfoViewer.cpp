@@ -357,7 +357,8 @@ void PresetInfoViewer::UpdateInfo()
         // Read before this instance followed another's move or rename of it (the list reselected it
         // first): its row is the one the list last read at its file, and a box being typed into stays.
         const PresetDataId& playing = mPresetManager.GetCurrentPreset().id;
-        if (mInfoModel.Info().keys.empty() && !playing.isFactory && playing.playlistPreset == 0 && !playing.name.empty())
+        if (mInfoModel.Info().keys.empty() && !playing.isFactory && playing.playlistPreset == 0 &&
+            !playing.name.empty())
             if (std::string key = controller.GetModel().KeyOfMovedPreset(
                     NormalizePresetPath(controller.GetPresetFilePath(playing), true));
                 !key.empty())
