@@ -50,6 +50,8 @@ namespace {
 
 constexpr const char* kUpdateRow = "DBUpdate";
 constexpr const char* kCounterRow = "UpdateCounter";
+// How many fillings were begun on the database, counted in each filling's claim.
+constexpr const char* kFillsBegunRow = "FillsBegun";
 // The factory folder of the last filling: a bundle that runs from elsewhere fills again at once.
 constexpr const char* kFactoryFolderRow = "FactoryFolder";
 // Preset files were written before the database recorded them (FilesAheadMark): a start that finds
@@ -421,6 +423,8 @@ void PresetBrowserController::writeStartRows()
             addInstruments(mInstrumentNames);
             return;
         }
+        // Read before the tables are looked at: a filling counted after it began after that look.
+        const uint64_t fillsBefore = fillsBegun();
         PresetSchemaMend::Result schema = mModel.EnsureSchema();
         if (schema == PresetSchemaMend::Result::kUnmendable) {
             // Kept whole as the user's rows were; the preset files build a new one.
@@ -444,8 +448,10 @@ void PresetBrowserController::writeStartRows()
         }
         // A table or column made now holds nothing yet: every preset file is read again; so are
         // the files of a data folder that moved.
-        if (schema == PresetSchemaMend::Result::kMended)
-            mFillAtNextDecision = true;
+        if (schema == PresetSchemaMend::Result::kMended) {
+            mFillForNewTables = true;
+            mFillsBegunBeforeTables = fillsBefore;
+        }
         // Rows that could not be moved now keep every filling from reading files in: a later one moves them.
         if (!mDatabaseOff && DataRootRebase::Run(mModel, InstrumentCatalogue::GetFullName(
                                                              static_cast<uint32_t>(mInstrumentId), true))
@@ -607,6 +613,24 @@ bool PresetBrowserController::anotherInstanceFills()
     return mModel.GetStatus(kUpdateRow, filling, time) == 0 && filling == "1" &&
            mModel.GetStatus(FillOwnership::kOwnerRow, owner, time) == 0 && FillOwnership::ProcessIdOf(owner) != 0 &&
            !FillOwnership::IsGone(owner, time, NowSeconds());
+}
+
+uint64_t PresetBrowserController::fillsBegun()
+{
+    std::string value;
+    uint64_t time = 0;
+    if (mModel.GetStatus(kFillsBegunRow, value, time) != 0)
+        return 0;
+    // Bounded: the row comes from outside.
+    uint64_t count = 0;
+    for (size_t i = 0; i < value.size() && i < 18 && value[i] >= '0' && value[i] <= '9'; ++i)
+        count = count * 10 + static_cast<uint64_t>(value[i] - '0');
+    return count;
+}
+
+int PresetBrowserController::countFillBegun()
+{
+    return mModel.SetStatus(kFillsBegunRow, std::to_string(fillsBegun() + 1));
 }
 
 void PresetBrowserController::carryOverIfFilled()
@@ -806,10 +830,13 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
             previousTime = time;
             const uint64_t now = NowSeconds();
             const uint64_t age = AgeOf(previousTime, now);
+            // Decided here, under the writer lock: a filling another instance began after this
+            // start made its tables, and ended whole, read every file into them.
+            const bool tablesFilled = previous == "0" && previousTime != 0 && fillsBegun() > mFillsBegunBeforeTables;
             if (previous.empty())
                 populate = true;
             else if (previous == "0")
-                populate = bundleMoved || mFillAtNextDecision ||
+                populate = bundleMoved || mFillAtNextDecision || (mFillForNewTables && !tablesFilled) ||
                            !(previousTime != 0 && !migrateFavourites && inBackground && age < kJustFilledSeconds);
             else if (!owner.empty())
                 // This instance's own claim, while it fills nothing: a fill of its own that could not run.
@@ -822,6 +849,8 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
             err = mModel.SetStatus(kUpdateRow, justFilled ? "0" : "1");
             if (err == 0 && populate)
                 err = mOwnership->Claim(mModel);
+            if (err == 0 && populate)
+                err = countFillBegun();
             if (err == 0 && populate && filledFrom != currentFactoryFolder())
                 err = mModel.SetStatus(kFactoryFolderRow, currentFactoryFolder());
         }
@@ -835,6 +864,9 @@ bool PresetBrowserController::decidePopulation(bool inBackground, bool migrateFa
     mAwaitingPopulation = true;
     if (populate && err == 0)
         mFillAtNextDecision = false;
+    // Filled by this filling or by the other instance's: the new tables need none more.
+    if (err == 0 && (populate || previous == "0"))
+        mFillForNewTables = false;
 
     if (err != 0) {
         // A fill that was due and could not be decided now (the disk failed a read or the claim's
@@ -1215,7 +1247,8 @@ bool PresetBrowserController::tryTakeOver()
         else
             stale = AgeOf(time, now) >= kFillingSeconds;
         partFilled = value == "0";
-        if (!stale || mModel.SetStatus(kUpdateRow, "1") != 0 || mOwnership->Claim(mModel) != 0)
+        if (!stale || mModel.SetStatus(kUpdateRow, "1") != 0 || mOwnership->Claim(mModel) != 0 ||
+            countFillBegun() != 0)
             return false;
         transaction.committed = database.CommitTransaction();
         if (!transaction.committed)

@@ -821,6 +821,10 @@ private:
     // Once the population has filled a new file: what only the set-aside one held, carried over.
     // A carry-over that an instance stopped in before it ended, taken up by a start that fills nothing.
     void carryOverIfFilled();
+    // The count of fillings begun on this database (its status row; 0 when it has none).
+    uint64_t fillsBegun();
+    // Counts a filling this instance begins now (inside the transaction of its claim).
+    int countFillBegun();
     void carryOverAfterFill();
     std::string currentFactoryFolder() const;
     // A write of the start-up to the database; a passing start check stays valid past it.
@@ -946,6 +950,11 @@ private:
     bool mDeferredByLock = false;
     // The next decision fills the database whenever it was filled last (writes were missed).
     bool mFillAtNextDecision = false;
+    // Tables this instance's start made or mended hold nothing yet: a filling is due unless one that
+    // another instance began after this start's look at the tables (the count of fillings begun
+    // was mFillsBegunBeforeTables then) has ended whole meanwhile.
+    bool mFillForNewTables = false;
+    uint64_t mFillsBegunBeforeTables = 0;
     // A fill of this instance that failed part-way (the disk failed under it) is run again from the
     // idle timer, a few times a session: until then rows may lack what their files hold. The same
     // count bounds the take-overs of a part filled database (this instance's or another's).

@@ -6,7 +6,9 @@
 // lines with the time to the shared fill log, and an instance that waits on
 // another's filling "wait <pid>" once. Told a file number and a gate, its
 // population is held before that file of its scan: "<gate>.held" says so, and
-// it goes on once "<gate>" exists (or it is asked to stop).
+// it goes on once "<gate>" exists (or it is asked to stop). With
+// ORVEX_DECIDE_GATE set, the instance is held the same way between its start's
+// set-up (the tables made or checked) and its decision whether to fill.
 #include "BrowserTimerServing.h"
 #include "log/CLog.h"
 #include "FileLogSink.h"
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -106,6 +109,12 @@ int main(int argc, char** argv)
         if (argc == 7)
             browser.SetPopulationFileHook(HoldBeforeFile(std::stoi(argv[5]), argv[6]));
         browser.SetDatabaseExisted(false);
+        if (const char* gate = std::getenv("ORVEX_DECIDE_GATE"); gate != nullptr && *gate != '\0') {
+            std::ofstream(std::string(gate) + ".held") << ::getpid() << "\n";
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+            while (!std::filesystem::exists(gate) && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         browser.Initialize(true, true, false);
         const auto start = std::chrono::steady_clock::now();
         const auto elapsed = [&] {

@@ -43,11 +43,30 @@ struct FillEvent {
 
 class FillAgreementTest : public ::testing::Test {
 protected:
-    std::string Database() const { return mFolder.Path() + "/db.db3"; }
-    std::string FillLog() const { return mFolder.Path() + "/fill.log"; }
-    std::string LogOf(int instance) const { return mFolder.Path() + "/instance" + std::to_string(instance) + ".log"; }
+    // The folder of the database and its presets: a row of a table takes a folder of its own.
+    std::string Root() const { return mFolder.Path() + mRow; }
+    std::string Database() const { return Root() + "/db.db3"; }
+    std::string FillLog() const { return Root() + "/fill.log"; }
+    std::string LogOf(int instance) const { return Root() + "/instance" + std::to_string(instance) + ".log"; }
     // The gate the filler's population is held at (see StartFillerWithTwoWaiting).
-    std::string FillGate() const { return mFolder.Path() + "/fill.gate"; }
+    std::string FillGate() const { return Root() + "/fill.gate"; }
+
+    // The gate an instance started by StartHeldBeforeDecision waits at, after its set-up.
+    std::string DecideGate(int instance) const { return Root() + "/decide" + std::to_string(instance) + ".gate"; }
+    // Starts an instance that makes or checks the tables and is then held before its decision
+    // whether to fill; returns once it is held (0 on failure, with the reason).
+    pid_t StartHeldBeforeDecision(int instance, const std::vector<std::string>& hold = {})
+    {
+        ::setenv("ORVEX_DECIDE_GATE", DecideGate(instance).c_str(), 1);
+        const pid_t pid = StartInstance(instance, hold);
+        ::unsetenv("ORVEX_DECIDE_GATE");
+        if (pid <= 0 || !WaitFor([&] { return std::filesystem::exists(DecideGate(instance) + ".held"); }, 60)) {
+            ADD_FAILURE() << "instance " << instance << " was not held before its decision";
+            return 0;
+        }
+        return pid;
+    }
+    void OpenDecideGate(int instance) const { std::ofstream(DecideGate(instance)) << "open\n"; }
 
     pid_t StartInstance(int instance, const std::vector<std::string>& hold = {})
     {
@@ -163,7 +182,7 @@ protected:
     // runs the test, the filler is met part-way.
     pid_t StartFillerWithTwoWaiting()
     {
-        PresetFolderFill::WriteBanks(mFolder.Path(), 40, 250);
+        PresetFolderFill::WriteBanks(Root(), 40, 250);
         const pid_t filler = StartInstance(0, {std::to_string(kHeldAt + 1), FillGate()});
         if (filler <= 0 || !WaitFor([&] { return std::filesystem::exists(FillGate() + ".held"); }, 60)) {
             ADD_FAILURE() << "the filler was not held in its folder loop";
@@ -182,13 +201,14 @@ protected:
     // The files the filler reads before it is held: a tenth of them.
     static constexpr int kHeldAt = 1000;
     TemporaryFolder mFolder;
+    std::string mRow;
     pid_t mWaiting[2] = {-1, -1};
     std::vector<pid_t> mStarted;
 };
 
 TEST_F(FillAgreementTest, TwoInstancesStartedTogetherFillOnce)
 {
-    PresetFolderFill::WriteBanks(mFolder.Path(), 4, 50);
+    PresetFolderFill::WriteBanks(Root(), 4, 50);
     const pid_t first = StartInstance(0);
     const pid_t second = StartInstance(1);
     ASSERT_GT(first, 0);
@@ -201,6 +221,95 @@ TEST_F(FillAgreementTest, TwoInstancesStartedTogetherFillOnce)
     for (int instance = 0; instance < 2; ++instance)
         EXPECT_EQ(ChildProcess::Lines(LogOf(instance) + ".result"), std::vector<std::string>{"presets 200"});
     ExpectCleanLogs(2);
+}
+
+// One step of an instance's start, in the order a row takes them.
+enum class StartStep {
+    kSetUp,        // started: it makes or checks the tables, then is held before its decision
+    kSetUpHeld,    // the same, and a filling it begins is held at its 51st file
+    kDecide,       // let go: it decides, fills or waits on another's filling
+    kDecideToEnd,  // let go, and waited for until it ends
+    kDecideToWait, // let go, and waited for until it waits on another's filling
+    kKillHeldFill, // the instance held at its 51st file is killed there
+};
+struct StartOrder {
+    const char* name;
+    std::vector<std::pair<StartStep, int>> steps;
+    int instances;
+    int fillsBegun; // a killed filling is begun again by another instance
+};
+
+// Instances started on one new database, their set-ups and decisions met in
+// each order: whichever made the tables, the files are read in exactly once
+// (once more only after a filling that was killed), and every instance ends
+// with every preset listed.
+TEST_F(FillAgreementTest, InstancesStartedInEachOrderOfTheirStepsFillOnce)
+{
+    using S = StartStep;
+    const std::vector<StartOrder> orders = {
+        {"the maker of the tables decides first", {{S::kSetUp, 0}, {S::kSetUp, 1}, {S::kDecideToEnd, 0}, {S::kDecideToEnd, 1}}, 2, 1},
+        {"the maker decides after the other's filling ended", {{S::kSetUp, 0}, {S::kSetUp, 1}, {S::kDecideToEnd, 1}, {S::kDecideToEnd, 0}}, 2, 1},
+        {"both decide together", {{S::kSetUp, 0}, {S::kSetUp, 1}, {S::kDecide, 1}, {S::kDecide, 0}}, 2, 1},
+        {"the maker decides while the other fills", {{S::kSetUp, 0}, {S::kSetUpHeld, 1}, {S::kDecide, 1}, {S::kDecideToWait, 0}}, 2, 1},
+        {"the second set up after the first's filling ended", {{S::kSetUp, 0}, {S::kDecideToEnd, 0}, {S::kSetUp, 1}, {S::kDecideToEnd, 1}}, 2, 1},
+        {"three, the maker last", {{S::kSetUp, 0}, {S::kSetUp, 1}, {S::kSetUp, 2}, {S::kDecideToEnd, 2}, {S::kDecideToEnd, 1}, {S::kDecideToEnd, 0}}, 3, 1},
+        {"three, two deciding together after the first's filling", {{S::kSetUp, 0}, {S::kSetUp, 1}, {S::kSetUp, 2}, {S::kDecideToEnd, 1}, {S::kDecide, 0}, {S::kDecide, 2}}, 3, 1},
+        {"the other's filling killed part-way, the maker takes it over", {{S::kSetUp, 0}, {S::kSetUpHeld, 1}, {S::kDecide, 1}, {S::kKillHeldFill, 1}, {S::kDecideToEnd, 0}}, 2, 2},
+        {"the maker's filling killed part-way, the other takes it over", {{S::kSetUpHeld, 0}, {S::kSetUp, 1}, {S::kDecide, 0}, {S::kKillHeldFill, 0}, {S::kDecideToEnd, 1}}, 2, 2},
+        {"three, the first filling killed, two deciding after", {{S::kSetUpHeld, 0}, {S::kSetUp, 1}, {S::kSetUp, 2}, {S::kDecide, 0}, {S::kKillHeldFill, 0}, {S::kDecide, 2}, {S::kDecide, 1}}, 3, 2},
+    };
+    for (const StartOrder& order : orders) {
+        SCOPED_TRACE(order.name);
+        mRow = "/" + std::to_string(&order - orders.data());
+        std::filesystem::create_directory(Root());
+        mStarted.clear();
+        PresetFolderFill::WriteBanks(Root(), 4, 50);
+        std::vector<pid_t> pids(static_cast<size_t>(order.instances), 0);
+        std::vector<bool> reaped(static_cast<size_t>(order.instances), false);
+        int killed = -1;
+        for (const auto& [step, instance] : order.steps) {
+            pid_t& pid = pids[static_cast<size_t>(instance)];
+            if (step == S::kSetUp || step == S::kSetUpHeld) {
+                pid = step == S::kSetUp ? StartHeldBeforeDecision(instance)
+                                        : StartHeldBeforeDecision(instance, {"51", FillGate()});
+            } else if (step == S::kKillHeldFill) {
+                ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(FillGate() + ".held"); }, 60));
+                ::kill(pid, SIGKILL);
+                EXPECT_EQ(ChildProcess::Wait(pid), -1);
+                reaped[static_cast<size_t>(instance)] = true;
+                killed = instance;
+                // The others' fillings go on past the file.
+                OpenFillGate();
+            } else {
+                OpenDecideGate(instance);
+                if (step == S::kDecideToEnd) {
+                    EXPECT_EQ(ChildProcess::Wait(pid), 0) << "instance " << instance;
+                    reaped[static_cast<size_t>(instance)] = true;
+                }
+                if (step == S::kDecideToWait) {
+                    EXPECT_TRUE(WaitFor([&] { return !EventsOf("wait").empty(); }, 60)) << "instance " << instance;
+                }
+            }
+            ASSERT_GT(pid, 0);
+        }
+        OpenFillGate();
+        for (int instance = 0; instance < order.instances; ++instance) {
+            if (instance == killed)
+                continue;
+            if (!reaped[static_cast<size_t>(instance)]) {
+                EXPECT_EQ(ChildProcess::Wait(pids[static_cast<size_t>(instance)]), 0) << "instance " << instance;
+            }
+            EXPECT_EQ(ChildProcess::Lines(LogOf(instance) + ".result"), std::vector<std::string>{"presets 200"})
+                << "instance " << instance;
+        }
+        EXPECT_EQ(EventsOf("start").size(), static_cast<size_t>(order.fillsBegun));
+        EXPECT_EQ(EventsOf("end").size(), 1U);
+        EXPECT_EQ(PresetCount(), 200);
+        EXPECT_EQ(Text("SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+        ExpectCleanLogs(order.instances);
+        TearDown();
+        mStarted.clear();
+    }
 }
 
 // A filler of 10,000 presets dies in its folder loop: of the two instances
