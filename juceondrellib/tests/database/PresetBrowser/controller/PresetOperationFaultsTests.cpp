@@ -22,6 +22,7 @@
 #include <iostream>
 #include <iterator>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -32,6 +33,7 @@
 #include <vector>
 #include "BuildTreePath.h"
 #include "EnvironmentSetting.h"
+#include "support/ThreadStacks.h"
 
 namespace {
 
@@ -120,14 +122,26 @@ pid_t StartChild(const fs::path& root, const std::vector<std::string>& arguments
 std::string RunChild(const fs::path& root, const std::vector<std::string>& arguments, const std::vector<std::string>& environment)
 {
     const std::string output = root.parent_path().string() + "/answer.txt";
-    const int status = ChildProcess::Wait(StartChild(root, arguments, environment, output));
+    const pid_t child = StartChild(root, arguments, environment, output);
+    // How the run ended, for a run that did not answer: its exit status, its signal, or its threads
+    // while it still ran at the bound (then it is stopped).
+    std::string ended;
+    if (const std::optional<int> status = OrvexTest::ReapWithin(child, std::chrono::seconds(300)); !status)
+        ended = "still running after 300 s; its threads:\n" + OrvexTest::ThreadStacksOf(child);
+    else if (WIFSIGNALED(*status))
+        ended = "ended by signal " + std::to_string(WTERMSIG(*status));
+    else
+        ended = "exit status " + std::to_string(WIFEXITED(*status) ? WEXITSTATUS(*status) : -1);
+    if (ended.rfind("still", 0) == 0)
+        OrvexTest::StopChild(child, std::chrono::seconds(5));
     const std::string answer = ChildProcess::Text(output);
     // Every run answers, but one that a kill ends.
     const bool killed = std::find_if(environment.begin(), environment.end(), [](const std::string& setting) {
                             return setting.rfind("ORVEX_FAULT_ARM=kill ", 0) == 0;
                         }) != environment.end();
     if (answer.empty() && !killed)
-        ADD_FAILURE() << "no answer from " << arguments.front() << " (exit status " << status << ")";
+        ADD_FAILURE() << "no answer from " << arguments.front() << " (" << ended << "); its log:\n"
+                      << ChildProcess::Text(output + ".log");
     return answer;
 }
 
