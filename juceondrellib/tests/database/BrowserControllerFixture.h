@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,28 @@ using Ondrel::JuceOndrelLib::IPresetBrowserPage;
 using Ondrel::JuceOndrelLib::IResultListHeader;
 using Ondrel::JuceOndrelLib::PresetBrowserController;
 using Ondrel::JuceOndrelLib::PresetResultRow;
+
+// A preset file of type Bass/Sub at `path` with its row, as a save leaves them; whether the row
+// was recorded.
+inline bool WriteBassPreset(PresetBrowserController& browser, const std::string& path, const std::string& name,
+                            const std::string& bank, bool factory = false,
+                            uint32_t instrument = Ondrel::InstrumentCatalogue::kOwnInstrumentId,
+                            const std::string& comment = "")
+{
+    Ondrel::PresetData record;
+    record.id.name = name;
+    record.id.bank = bank;
+    record.id.isFactory = factory;
+    record.id.instrumentId = static_cast<int32_t>(instrument);
+    record.id.type = "Bass";
+    record.id.subtype = "Sub";
+    record.id.soundDesigner = "Designer";
+    record.id.comment = comment;
+    record.parameters = {{"CUTOFF", 0.5F}};
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    EXPECT_TRUE(Ondrel::PresetData::WritePresetFile(path, record)) << path;
+    return browser.UpdatePresetInDatabase(record.id, path, 0, true);
+}
 
 // Each row a query answers, its columns as texts ("" for null).
 inline std::vector<std::vector<std::string>> RowsOf(Ondrel::JuceOndrelLib::Database& database, const std::string& sql)

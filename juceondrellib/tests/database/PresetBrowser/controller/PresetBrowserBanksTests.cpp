@@ -60,20 +60,8 @@ protected:
     std::string WritePreset(const std::string& name, const std::string& bank, bool factory = false,
                             uint32_t instrument = kOwnId, const std::string& comment = "")
     {
-        PresetData record;
-        record.id.name = name;
-        record.id.bank = bank;
-        record.id.isFactory = factory;
-        record.id.instrumentId = static_cast<int32_t>(instrument);
-        record.id.type = "Bass";
-        record.id.subtype = "Sub";
-        record.id.soundDesigner = "Designer";
-        record.id.comment = comment;
-        record.parameters = {{"CUTOFF", 0.5F}};
         const std::string path = Folder(instrument, factory, bank) + "/" + name;
-        fs::create_directories(fs::path(path).parent_path());
-        EXPECT_TRUE(PresetData::WritePresetFile(path, record));
-        mBrowser.UpdatePresetInDatabase(record.id, path, 0, true);
+        BrowserControllerTesting::WriteBassPreset(mBrowser, path, name, bank, factory, instrument, comment);
         return Ondrel::NormalizePresetPath(path, true);
     }
     std::string Text(const std::string& sql, const Ondrel::JuceOndrelLib::SqlValues& values = {})
@@ -349,18 +337,8 @@ TEST_F(PresetBrowserBanksTest, AListReadAfterAnotherInstanceChangedTheFilterBank
             browser.Initialize(false, false, false);
             browser.GetModel().AddInstruments({kOwnId});
             const auto write = [&](const std::string& preset, const std::string& bank) {
-                PresetData record;
-                record.id.name = preset;
-                record.id.bank = bank;
-                record.id.instrumentId = static_cast<int32_t>(kOwnId);
-                record.id.type = "Bass";
-                record.id.subtype = "Sub";
-                record.id.soundDesigner = "Designer";
-                record.parameters = {{"CUTOFF", 0.5F}};
                 const std::string path = root + "/" + InstrumentCatalogue::GetFullName(kOwnId, true) + "/User/" + bank + "/" + preset;
-                fs::create_directories(fs::path(path).parent_path());
-                EXPECT_TRUE(PresetData::WritePresetFile(path, record));
-                EXPECT_TRUE(browser.UpdatePresetInDatabase(record.id, path, 0, true));
+                EXPECT_TRUE(BrowserControllerTesting::WriteBassPreset(browser, path, preset, bank));
                 return path;
             };
             write("Kept", "Other");

@@ -48,18 +48,8 @@ protected:
     // A user preset's file with its row, as a save leaves them; its path.
     std::string WritePreset(const std::string& name, const std::string& bank)
     {
-        PresetData record;
-        record.id.name = name;
-        record.id.bank = bank;
-        record.id.instrumentId = static_cast<int32_t>(kOwnId);
-        record.id.type = "Bass";
-        record.id.subtype = "Sub";
-        record.id.soundDesigner = "Designer";
-        record.parameters = {{"CUTOFF", 0.5F}};
         const std::string path = UserFolder() + "/" + bank + "/" + name;
-        fs::create_directories(fs::path(path).parent_path());
-        EXPECT_TRUE(PresetData::WritePresetFile(path, record));
-        mBrowser.UpdatePresetInDatabase(record.id, path, 0, true);
+        BrowserControllerTesting::WriteBassPreset(mBrowser, path, name, bank);
         return Ondrel::NormalizePresetPath(path, true);
     }
     // The looks the writes posted, run as the message thread runs them.
