@@ -459,8 +459,8 @@ void OtherInstance(const Journey& journey, const std::function<void(Ondrel::Juce
 }
 
 // A bank with nothing to export when the user exports it says why, as the console does: another
-// instance deleted its last preset (its row stays until the next start) or the bank itself while
-// its menu was open. No archive is written.
+// instance deleted its last preset (the bank goes with it) or the bank itself while its menu was
+// open. No archive is written.
 TEST(BankMenuJourney, ABankWithNothingToExportSaysWhy)
 {
     using Change = std::function<void(Ondrel::JuceOndrelLib::PresetBrowserController& other, const fs::path& file,
@@ -477,7 +477,7 @@ TEST(BankMenuJourney, ABankWithNothingToExportSaysWhy)
              ASSERT_FALSE(key.empty()) << "no row names " << file;
              EXPECT_TRUE(other.DeletePreset(key, file.string())) << other.GetLastDeleteFailure();
          },
-         "The bank \"Emptied Bank\" was not exported: the bank holds no preset."},
+         "The bank \"Emptied Bank\" was not exported: the bank does not exist."},
         {"the bank deleted", "Gone Bank",
          [](Ondrel::JuceOndrelLib::PresetBrowserController& other, const fs::path&, const std::string& bank) {
              EXPECT_TRUE(other.DeleteBank(bank)) << other.GetLastBankFailure();
