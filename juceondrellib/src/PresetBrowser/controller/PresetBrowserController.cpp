@@ -617,6 +617,12 @@ bool PresetBrowserController::anotherInstanceFills()
 
 uint64_t PresetBrowserController::fillsBegun()
 {
+    // A file without its tables yet (a first start) has seen no filling: nothing to read, no error.
+    uint64_t tables = 0;
+    if (mModel.GetDatabase().execute("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'Status'", {},
+                                     Database::RowToUnsigned, &tables) != 0 ||
+        tables == 0)
+        return 0;
     std::string value;
     uint64_t time = 0;
     if (mModel.GetStatus(kFillsBegunRow, value, time) != 0)
