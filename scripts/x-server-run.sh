@@ -6,7 +6,9 @@
 # ends it, and the next number is tried, as many times as it takes within the bound. The command runs only
 # on its own server that has said it is ready: when none starts, it does not run at all (exit 125, saying
 # why). The server ends with the command (or with this script, however it ends); a server that ended
-# while the command ran is named on stderr.
+# while the command ran is named on stderr. The server repeats no key (-r), from its start and after
+# every reset: a test's key press and release reach it as requests of their own, and on a busy machine
+# the release can come after the repeat delay; a key pressed once is then one press, as a user's is.
 # ORVEX_XVFB names the server program (Xvfb on PATH); ORVEX_X_START_LIMIT bounds the seconds one start may
 # take before it counts as failed (60: a loaded machine starts it within seconds); ORVEX_X_FIRST_DISPLAY
 # sets the first number tried.
@@ -57,7 +59,7 @@ fi
 display=""
 for ((number = first; number < first + 200; ++number)); do
     # The server's parent is this script; it also ends with it, should this script be killed.
-    setpriv --pdeathsig TERM "$server" ":$number" -displayfd 3 -nolisten tcp "${server_args[@]}" \
+    setpriv --pdeathsig TERM "$server" ":$number" -displayfd 3 -nolisten tcp -r "${server_args[@]}" \
         3>"$ready" >>"$work/server.log" 2>&1 &
     server_pid=$!
     # Opening the pipe lets the server's side open too; the read ends with the number the server writes

@@ -2,7 +2,9 @@
 """A GUI test's X server (scripts/x-server-run.sh, the launcher of every test program that opens windows):
 each command runs on a server of its own that answers, however many start at the same moment from the same
 display number; a command whose server cannot start or never says it is ready does not run at all; the
-server ends with the command and with the launcher, and a server that ends under the command is named.
+server ends with the command and with the launcher, and a server that ends under the command is named. A key
+held past the repeat delay is one press on it, as on the server Qtractor's desktop starts through the
+project's stand-in (scripts/xvfb-no-repeat.sh), also once the server has reset.
 
   test_x_server_run.py [LAUNCHER...]   another launcher for the first rows (xvfb-run -a -s) holds them too?
 
@@ -14,11 +16,16 @@ import signal
 import stat
 import subprocess
 import sys
+import select
 import tempfile
 import time
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "x-server-run.sh")
+HELD_KEY = os.path.join(os.path.dirname(SCRIPT), "x-held-key.py")
+NO_REPEAT = os.path.join(os.path.dirname(SCRIPT), "xvfb-no-repeat.sh")
 SERVER_ARGS = "-noreset -screen 0 640x480x24"
+# Two holds, one client each: a server started without -noreset resets between them (its last client left).
+TWO_HOLDS = 'python3 "$0" && python3 "$0"'
 BOUND = 120  # seconds any wait of this test may take on a loaded machine
 
 # Run by each command: the X server started for it (the Xvfb child of its parent), whether that server
@@ -111,6 +118,42 @@ def run_launcher(arguments, environment, command, stdin_text=None, timeout=BOUND
     return run.returncode, run.stdout.decode(errors="replace"), run.stderr.decode(errors="replace")
 
 
+def held_key_on_the_desktops_server(first, environment):
+    """The key held twice on a server started as Qtractor's desktop starts "Xvfb" (resetting, no -noreset),
+    through the stand-in; answers the failure, if any."""
+    environment = dict(environment, ORVEX_REAL_XVFB=shutil.which("Xvfb"))
+    for number in range(first, first + 50):
+        ready, announce = os.pipe()
+        server = subprocess.Popen([NO_REPEAT, ":%d" % number, "-displayfd", str(announce), "-screen", "0",
+                                   "1360x860x24", "-nolisten", "tcp"], pass_fds=(announce,), env=environment,
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(announce)
+        shown = b""
+        end = time.monotonic() + BOUND
+        while not shown.endswith(b"\n") and time.monotonic() < end:
+            readable, _, _ = select.select([ready], [], [], 0.1)
+            if readable:
+                chunk = os.read(ready, 16)
+                if not chunk:
+                    break
+                shown += chunk
+        os.close(ready)
+        if shown.strip() != str(number).encode():
+            server.kill()
+            server.wait()
+            continue
+        try:
+            run = subprocess.run(["bash", "-c", TWO_HOLDS, HELD_KEY], env=dict(environment, DISPLAY=":%d" % number),
+                                 capture_output=True, timeout=BOUND)
+        finally:
+            server.terminate()
+            server.wait(timeout=BOUND)
+        if run.returncode != 0:
+            return "Qtractor's desktop's server: status %d, %s" % (run.returncode, run.stdout.decode(errors="replace").strip())
+        return None
+    return "Qtractor's desktop's server did not start on :%d to :%d" % (first, first + 49)
+
+
 def main():
     if any(shutil.which(tool) is None for tool in ("Xvfb", "xdpyinfo", "xprop", "pgrep")):
         print("skipped: no Xvfb, xdpyinfo, xprop or pgrep")
@@ -158,6 +201,19 @@ def main():
         status, out, err = run_launcher([], base, 'read line; echo "$line"; exit 7', stdin_text="piped\n")
         if status != 7 or out.strip() != "piped":
             failures.append("input and status: status %d, output %r, %s" % (status, out, err.strip()))
+
+        # A key held past the repeat delay is one press: on the GUI tests' server, on one that resets between
+        # the two holds, and on Qtractor's desktop's server.
+        for name, arguments in (("the GUI tests' server", ["-s", SERVER_ARGS]), ("a server that resets", [])):
+            run = subprocess.run(["bash", SCRIPT] + arguments + ["bash", "-c", TWO_HOLDS, HELD_KEY], env=base,
+                                 capture_output=True, timeout=2 * BOUND)
+            if run.returncode != 0:
+                failures.append("%s, a key held: status %d, %s %s" % (name, run.returncode,
+                                                                     run.stdout.decode(errors="replace").strip(),
+                                                                     run.stderr.decode(errors="replace").strip()))
+        failure = held_key_on_the_desktops_server(first + 100, base)
+        if failure:
+            failures.append(failure)
 
         # A server that cannot start, and one that never says it is ready: the command does not run.
         tools = os.path.join(folder, "tools")

@@ -262,7 +262,7 @@ public:
             ::dup2(numbers[1], 3); // -displayfd 3: Xvfb writes the display it took there
             const int quiet = ::open("/dev/null", O_WRONLY);
             ::dup2(quiet, 2);
-            ::execl(ORVEX_XVFB_PATH, "Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp", "-screen", "0",
+            ::execl(ORVEX_XVFB_PATH, "Xvfb", "-displayfd", "3", "-noreset", "-r", "-nolisten", "tcp", "-screen", "0",
                     "1920x1280x24", static_cast<char*>(nullptr));
             ::_exit(127);
         }

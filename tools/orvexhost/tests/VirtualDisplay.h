@@ -15,7 +15,8 @@
 
 // An X server of one's own (Xvfb with no window manager, as the project's GUI tests use): Xvfb
 // writes its display number into a pipe once it accepts clients, so starting it never waits a
-// fixed time. Stopped with the object, within a bound (StopChild).
+// fixed time. It repeats no key (-r): a key pressed once through xdotool is one press however
+// late its release comes on a busy machine. Stopped with the object, within a bound (StopChild).
 class VirtualDisplay {
 public:
     explicit VirtualDisplay(const std::string& screen = "1920x1280x24")
@@ -56,7 +57,7 @@ private:
         }
         const std::string fd = std::to_string(numberPipe[1]);
         std::vector<std::string> arguments{"Xvfb", ":" + std::to_string(display), "-displayfd", fd, "-noreset",
-                                           "-nolisten", "tcp", "-screen", "0", screen};
+                                           "-r", "-nolisten", "tcp", "-screen", "0", screen};
         std::vector<char*> argv = NullTerminated(arguments);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);

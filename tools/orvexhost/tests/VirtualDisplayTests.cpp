@@ -1,6 +1,9 @@
 // The tests' own X server ends with its object even when it takes no notice of SIGTERM (an X
 // server may lose one that comes outside its wait): the object's end returns and the server is
 // gone, reaped. A stand-in server on PATH announces its display as Xvfb does and ignores SIGTERM.
+// A key held on the tests' own server is one press: a journey's key pressed once through xdotool
+// never repeats, however late its release comes.
+#include "HostRun.h"
 #include "VirtualDisplay.h"
 
 #include "../../../basictools/tests/ScopedEnvironment.h"
@@ -46,6 +49,18 @@ TEST(VirtualDisplay, AServerThatIgnoresSigtermIsEndedAndReapedWithItsObject)
     errno = 0;
     EXPECT_EQ(::kill(pid, 0), -1);
     EXPECT_EQ(errno, ESRCH);
+}
+
+TEST(VirtualDisplay, AKeyHeldPastTheRepeatDelayIsOnePress)
+{
+    VirtualDisplay display;
+    if (!display.Started() && display.Error().find("cannot be started") != std::string::npos)
+        GTEST_SKIP() << display.Error();
+    ASSERT_TRUE(display.Started()) << display.Error();
+    const std::string held = "python3 " + ShellWord(OrvexTest::BuildTreePath(ORVEX_X_HELD_KEY_PATH));
+    const CommandRun run = Execute("DISPLAY=" + display.Name() + " " + held + " && DISPLAY=" + display.Name() + " " +
+                                   held + " 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 } // namespace
