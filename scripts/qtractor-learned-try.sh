@@ -60,24 +60,17 @@ mkdir -p "$OUT/w"
 . "$QTR/qtr-env.sh"
 TRANSPORT_PID=""
 trap '[ -z "$TRANSPORT_PID" ] || { kill "$TRANSPORT_PID"; wait "$TRANSPORT_PID"; } > /dev/null 2>&1; qtr_stop 5 > /dev/null 2>&1 || true; qtr_env_down > /dev/null 2>&1 || true' EXIT
-qtr_env_up "$OUT/w" "$BUNDLE" 2> "$OUT/env.log" || { echo "FAIL: Qtractor's desktop did not come up (see $OUT/env.log)"; exit 1; }
-# A key is pressed once, as a hand presses it: the X server repeats no key (xdotool's release may come
-# late on a busy machine, and Space repeated stops the transport it started, or starts it again).
-python3 -c 'import ctypes, ctypes.util
-class KeyboardState(ctypes.Structure):
-    _fields_ = [("click", ctypes.c_int), ("bell", ctypes.c_int), ("pitch", ctypes.c_uint),
-                ("duration", ctypes.c_uint), ("leds", ctypes.c_ulong), ("repeat", ctypes.c_int),
-                ("repeats", ctypes.c_char * 32)]
-x = ctypes.CDLL(ctypes.util.find_library("X11"))
-x.XOpenDisplay.restype = ctypes.c_void_p
-d = ctypes.c_void_p(x.XOpenDisplay(None))
-assert d.value
-x.XAutoRepeatOff(d)
-x.XSync(d, 0)
-state = KeyboardState()
-x.XGetKeyboardControl(d, ctypes.byref(state))
-x.XCloseDisplay(d)
-assert state.repeat == 0' || { echo "FAIL: the X server's key repeat stays on"; exit 1; }
+# The desktop starts its X server by name: the one it finds repeats no key, from its start and after every
+# reset (a server resets its keyboard when its last client leaves, so no setting a client makes holds).
+ORVEX_REAL_XVFB="$(command -v Xvfb)"
+export ORVEX_REAL_XVFB
+mkdir -p "$OUT/x"
+ln -s "$ROOT/scripts/xvfb-no-repeat.sh" "$OUT/x/Xvfb"
+PATH="$OUT/x:$PATH" qtr_env_up "$OUT/w" "$BUNDLE" 2> "$OUT/env.log" || { echo "FAIL: Qtractor's desktop did not come up (see $OUT/env.log)"; exit 1; }
+# A key is pressed once, as a hand presses it: the desktop's X server repeats no key (xdotool's release
+# may come late on a busy machine, and Space repeated stops the transport it started, or starts it again).
+# A key held on a window of the desktop past the repeat delay must give one press.
+python3 "$ROOT/scripts/x-held-key.py" > "$OUT/held-key.txt" 2>&1 || { echo "FAIL: a key held on Qtractor's desktop is not one press: $(cat "$OUT/held-key.txt")"; exit 1; }
 # Qtractor's transport as JACK shows it, logged by one client that joins before Qtractor.
 TRANSPORT_LOG="$OUT/transport.log"
 python3 "$ROOT/scripts/jack-transport-log.py" > "$TRANSPORT_LOG" 2>&1 &
@@ -90,12 +83,20 @@ done
 grep -q '^ready' "$TRANSPORT_LOG" || { echo "FAIL: no JACK transport to watch ($(head -1 "$TRANSPORT_LOG"))"; exit 1; }
 # Qtractor drives JACK's transport but does not follow it (its Transport mode "Master" in the Options
 # dialog, not "Full"): following it, Qtractor on a busy machine started again right after its own stop
-# had gone out, and played on.
-printf '\n[Transport]\nTransportMode=2\n' >> "$XDG_CONFIG_HOME/rncbc.org/Qtractor.conf"
+# had gone out, and played on. A session sets the mode its audio engine runs with ("output" is Master;
+# the template's "duplex" is Full) and the Options group holds it for new sessions; Qtractor saves the
+# mode it ran with in both.
+QTR_CONF="$XDG_CONFIG_HOME/rncbc.org/Qtractor.conf"
+master_mode() { awk '/^\[/ { group = $0 } group == "[Options]" && $0 == "Transport\\TransportMode=2" { found = 1 } END { exit !found }' "$QTR_CONF"; }
+sed -i 's/^\[Options\]$/[Options]\nTransport\\TransportMode=2/' "$QTR_CONF"
+master_mode || { echo "FAIL: Qtractor's configuration has no Master transport mode in its Options"; exit 1; }
 SESSION="$OUT/w/s/orvex_check.qtr"
 python3 "$QTR/make_session.py" "$OUT/w/s" --plugin "$HOME/.vst3/$(basename "$BUNDLE")/Contents/x86_64-linux/Orvex V3.so" \
   --notes "69@0:4:100" --cc "74=127@0.5;74=0@1.5;74=127@2.5;74=40@3.5" --automation "Filter Cutoff=0.5@0" \
   > "$OUT/session.log" 2>&1 || { echo "FAIL: no session (see $OUT/session.log)"; exit 1; }
+sed -i 's|<transport-mode>[a-z]*</transport-mode>|<transport-mode>output</transport-mode>|' "$SESSION"
+session_master() { grep -q '<transport-mode>output</transport-mode>' "$SESSION"; }
+session_master || { echo "FAIL: the session sets no Master transport mode"; exit 1; }
 # The lane armed for recording, as its record button does.
 sed -i 's|<capture>0</capture>|<capture>1</capture>|' "$SESSION"
 grep -q '<capture>1</capture>' "$SESSION" || { echo "FAIL: the session has no lane to arm"; exit 1; }
@@ -223,7 +224,9 @@ done
 qtr_shot saved > /dev/null
 qtr_alive || { echo "FAIL: Qtractor ended while saving (see $OUT/w/logs)"; exit 1; }
 [ "$saved" = 1 ] || { echo "FAIL: Ctrl+S saved no session (see $OUT/w/shots)"; exit 1; }
+session_master || { echo "FAIL: Qtractor saved the session with another transport mode ($(grep -o '<transport-mode>.*</transport-mode>' "$SESSION"))"; exit 1; }
 qtr_stop > /dev/null 2>&1 || true
+master_mode || { echo "FAIL: Qtractor did not run with the Master transport mode (it wrote $(grep 'TransportMode' "$QTR_CONF" | tr '\n' ' '))"; exit 1; }
 python3 "$QTR/qtr_curve.py" "$SESSION" "Filter Cutoff" > "$OUT/lane.txt" 2>&1 || { echo "FAIL: no lane saved"; exit 1; }
 python3 - "$OUT/lane.txt" << 'EOF'
 import sys
