@@ -6,7 +6,8 @@
 // be the row a fresh instance on the same data folder lists. A name typed over the type that is neither
 // a type nor a subtype is refused with a word, and the type shown again. Each field left each way (or
 // still typed into) then edited by another instance on the same data folder, the page open or closed:
-// the box shows the stored value, unless the user is still typing there.
+// the box shows the stored value, unless the user is still typing there; and whichever read of the list
+// comes first after such a change, the panel shows it.
 #include "Journey.h"
 
 #include "Preset/data/PresetData.h"
@@ -428,6 +429,63 @@ TEST(InfoFollowJourney, ABoxTheUserLeftShowsAnotherInstancesChangeAndTypingNotEn
         const Stored after = FromDatabase(journey, name);
         EXPECT_EQ(after.found ? field.read(after) : std::string("(no preset)"), far) << "the typing was written";
     }
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// Another instance renames the preset that plays and gives one of its fields a value of its own; the
+// user at once does something that reads the list again, before this instance's own look at the file.
+// Whichever read comes first, the panel and the toolbar name the preset as the file holds it now.
+TEST(InfoFollowListReadJourney, AnotherInstancesEditReachesThePanelWhicheverListReadComesFirst)
+{
+    Journey journey("info-list-read");
+    ASSERT_TRUE(journey.Start());
+    std::string name = "Read Seed";
+    ASSERT_NO_FATAL_FAILURE(SaveUserSeed(journey, name));
+
+    struct Read {
+        std::string label;
+        std::function<void(Journey&)> act;
+    };
+    const std::vector<Read> reads{
+        {"a search typed", [](Journey& j) { j.TypeInto("searchbar", "Read"); }},
+        {"Liked clicked", [](Journey& j) { j.Click("Liked Sounds Button"); }},
+        {"All Sounds clicked", [](Journey& j) { j.Click("All Sounds Button"); }},
+        {"the page closed and opened",
+         [](Journey& j) {
+             j.Click("Preset Browser Close");
+             j.WaitFor("Preset Browser Page", [](const ComponentView& page) { return !page.showing; });
+             j.Click("Toolbar_Preset_Lib");
+             j.WaitFor("Preset Browser Page", [](const ComponentView& page) { return page.showing; });
+         }},
+    };
+    const std::vector<Field> fields = Fields();
+    int row = 0;
+    for (const Field* field : {&fields[5], &fields[3]})
+        for (const Read& read : reads) {
+            SCOPED_TRACE(field->label + " and the name changed elsewhere, then " + read.label);
+            ++row;
+            const Stored stored = FromDatabase(journey, name);
+            ASSERT_TRUE(stored.found) << "no user preset \"" << name << "\"";
+            std::string value = "Read comment " + std::to_string(row);
+            if (field->label == "type")
+                for (const char* type : {"Pad", "Keys", "Organ", "Lead"})
+                    if (field->read(stored) != type) {
+                        value = type;
+                        break;
+                    }
+            const std::string renamed = "Read Far " + std::to_string(row);
+            ASSERT_NO_FATAL_FAILURE(EditElsewhere(journey, stored.filePath, {{field->label, value}, {"name", renamed}}));
+            read.act(journey);
+            name = renamed;
+            EXPECT_EQ(journey.WaitFor("Preset Name Editor", [&](const ComponentView& box) { return box.text == renamed; }).text,
+                      renamed)
+                << "the panel's name";
+            EXPECT_EQ(journey.WaitFor(field->box, [&](const ComponentView& box) { return box.text == value; }).text, value)
+                << "the panel's " << field->label;
+            EXPECT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [&](const ComponentView& box) { return box.text == renamed; }).text,
+                      renamed)
+                << "the toolbar's name";
+        }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

@@ -28,6 +28,7 @@
 #include "PresetRemoval.h"
 #include "DatabaseNoticeBoard.h"
 #include "PresetBrowser/filters/TagsController.h"
+#include "PresetBrowser/toolbar/IBrowserToolbar.h"
 #include "PresetBrowser/database/connection/UnixSeconds.h"
 
 #include <juce_events/juce_events.h>

@@ -792,6 +792,16 @@ private:
     // artist and characteristics (another instance edited them): the panel shows them and a save
     // here keeps them. Whether any changed.
     bool followStoredFields();
+    // The preset that plays follows the file as it is now (moved, renamed or its stored fields edited
+    // by another instance), at the change mark read first. Whether anything of it changed.
+    bool followPlayingPresetInFile();
+    // Before the list is read: the mark it is read at (read first), the preset that plays followed to
+    // the file before when the file changed since it last was, so that no list read takes in a
+    // change the preset that plays has not followed (`followed` tells whether it changed).
+    std::optional<Database::Mark> markFollowingPlayingPreset(bool& followed);
+    // Whatever names the preset that plays names it anew (it followed the file): the toolbar and the
+    // other listeners, and the panel.
+    void tellPlayingPresetFollowed();
     // The last move followed: the file it left, the name and bank it went to.
     struct PresetMove {
         std::string from;
@@ -980,6 +990,8 @@ private:
     std::array<bool, kBrowsingOptionCount> mBrowsingOptions{};
     ActiveFiltersModel mActiveFilters;
     ResultListFreshness mListFreshness;
+    // The change mark read before the preset that plays last followed the file.
+    std::optional<Database::Mark> mFollowedAt;
     Announcer mAnnouncer;
     std::string mMidiOutputName;
     int mBrowsingModeDisplay = 0;

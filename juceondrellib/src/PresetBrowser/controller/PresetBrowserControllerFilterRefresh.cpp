@@ -51,8 +51,7 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
         return;
     CTiming timing(refilter != 0 ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers",
                    CLog::kNotice, true, "timing");
-    const bool moved = followCurrentPresetMovedElsewhere();
-    const bool followed = followStoredFields() || moved;
+    const bool followed = followPlayingPresetInFile();
     const FilterClauses clauses = BuildFilterClauses("", true);
     const SqlStatement& base = clauses.where;
     const SqlStatement withInstruments = WithConditions(base, clauses, {kInstruments});
@@ -88,6 +87,30 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
     if (followed && mPresetManager != nullptr)
         mPresetManager->NotifyListeners(IPresetManager::kCurrentPresetChanged);
     // The panel too, whether the list holds that preset or not and whenever it followed.
+    FollowPlayingPresetOnView();
+}
+
+bool PresetBrowserController::followPlayingPresetInFile()
+{
+    mFollowedAt = mModel.GetDatabase().ChangeMark();
+    const bool moved = followCurrentPresetMovedElsewhere();
+    return followStoredFields() || moved;
+}
+
+std::optional<Database::Mark> PresetBrowserController::markFollowingPlayingPreset(bool& followed)
+{
+    // A change the mark does not show yet shows at the next look, which follows it then.
+    const std::optional<Database::Mark> mark = mModel.GetDatabase().ChangeMark();
+    followed = false;
+    if (mInitialisationFinished && (!mark || mark != mFollowedAt))
+        followed = followPlayingPresetInFile();
+    return mark;
+}
+
+void PresetBrowserController::tellPlayingPresetFollowed()
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->NotifyListeners(IPresetManager::kCurrentPresetChanged);
     FollowPlayingPresetOnView();
 }
 

@@ -229,8 +229,12 @@ void PresetBrowserController::filterPresetList(bool refreshResults, bool reselec
 {
     if (mFiltering)
         return;
-    if (refreshResults)
+    bool followed = false;
+    std::optional<Database::Mark> mark;
+    if (refreshResults) {
         followFilterBanksBeforeListing();
+        mark = markFollowingPlayingPreset(followed);
+    }
     FlagScope busy(mFiltering);
     const bool multiSelection = mBrowserPage != nullptr && mBrowserPage->GetSelectedRowCount() >= 2;
     if (refreshResults) {
@@ -240,7 +244,7 @@ void PresetBrowserController::filterPresetList(bool refreshResults, bool reselec
         SqlStatement where;
         const SqlStatement statement = BuildResultListStatement(where);
         // The mark before the rows: a change made while they are read shows at the next look.
-        mListFreshness.Listed(mModel.GetDatabase().ChangeMark());
+        mListFreshness.Listed(mark);
         mModel.ResultRows().clear();
         reserveResultRows();
         mModel.SetPendingRow(-1);
@@ -253,6 +257,8 @@ void PresetBrowserController::filterPresetList(bool refreshResults, bool reselec
         }
     }
     RefreshPageResults(reselectCurrent, multiSelection);
+    if (followed)
+        tellPlayingPresetFollowed();
 }
 
 void PresetBrowserController::LookAtListAfterWrite()
@@ -300,6 +306,8 @@ void PresetBrowserController::RefilterEditedPresets(const std::vector<std::strin
         filterPresetList(true, reselectCurrent);
         return;
     }
+    bool followed = false;
+    const std::optional<Database::Mark> mark = markFollowingPlayingPreset(followed);
     bool reused = false;
     {
         FlagScope busy(mFiltering);
@@ -307,7 +315,6 @@ void PresetBrowserController::RefilterEditedPresets(const std::vector<std::strin
         CTiming timing("Time to refilter edited presets", CLog::kInfo, true, "timing");
         SqlStatement where;
         const SqlStatement statement = BuildResultListStatement(where);
-        const std::optional<Database::Mark> mark = mModel.GetDatabase().ChangeMark();
         reused = ReorderResultRowsAfterEdit(statement, editedKeys);
         if (reused) {
             mListFreshness.Listed(mark);
@@ -318,6 +325,8 @@ void PresetBrowserController::RefilterEditedPresets(const std::vector<std::strin
     }
     if (!reused)
         filterPresetList(true, reselectCurrent);
+    if (followed)
+        tellPlayingPresetFollowed();
 }
 
 bool PresetBrowserController::ReorderResultRowsAfterEdit(const SqlStatement& statement,

@@ -373,7 +373,11 @@ void PresetInfoViewer::UpdateInfo()
 
 void PresetInfoViewer::FollowPlayingPreset()
 {
-    if (mSaving || !mShownPlaying || IsMultiSelection())
+    if (mSaving) {
+        mFollowAfterSave = true;
+        return;
+    }
+    if (!mShownPlaying || IsMultiSelection())
         return;
     const SelectedPresetsInfo now = BuildCurrentPresetInfo();
     const SelectedPresetsInfo& shown = *mShownPlaying;
@@ -512,11 +516,23 @@ void PresetInfoViewer::OpenPopup(int type, const std::string& title, const std::
 
 bool PresetInfoViewer::SaveChanges()
 {
+    bool saved = false;
+    {
+        const juce::ScopedValueSetter<bool> saving(mSaving, true);
+        saved = saveEdits();
+    }
+    // The preset that plays followed another instance's change while the edits were written.
+    if (std::exchange(mFollowAfterSave, false))
+        FollowPlayingPreset();
+    return saved;
+}
+
+bool PresetInfoViewer::saveEdits()
+{
     PresetBrowserController& controller = Controller();
     SelectedPresetsInfo& current = mInfoModel.Info();
     if (!controller.IsViewLoaded() || current.keys.empty())
         return false;
-    const juce::ScopedValueSetter<bool> saving(mSaving, true);
     for (TextBox* box : {mNameEditor, mTypeSelector != nullptr ? mTypeSelector->GetTextBox() : nullptr,
                          mPackSelector != nullptr ? mPackSelector->GetTextBox() : nullptr, mSoundDesignerEditor,
                          mArtistEditor, mCommentsEditor})

@@ -108,6 +108,7 @@ public:
     }
 
 private:
+    bool saveEdits();
     PresetBrowserController& Controller() const;
     PresetBrowser* Page() const;
     bool IsMultiSelection() const;
@@ -140,8 +141,10 @@ private:
     std::vector<std::string> mShownKeys;
     // The preset that plays as the panel last read it; none while it shows a selection.
     std::optional<SelectedPresetsInfo> mShownPlaying;
-    // While its edits are written, the panel is not read again from under them.
+    // While its edits are written, the panel is not read again from under them: a follow asked for
+    // meanwhile runs once they are.
     bool mSaving = false;
+    bool mFollowAfterSave = false;
     bool mEditMode = false;
     bool mEditableCharacteristics = true;
     bool mArtistCleared = false;
