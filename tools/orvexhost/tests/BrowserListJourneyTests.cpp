@@ -340,6 +340,24 @@ void Move(Journey& journey, const std::string& bank)
               bank);
 }
 
+// The preset's name typed into the search, and the list once the search filtered it (fewer than all
+// rows, the preset's among them): a row of the list read before the search's delay passed would be
+// clicked where the filtered list shows another row or none. The suggestions the same delay opens
+// over the list's first rows are closed by a press beside them, on the page's title.
+void SearchFor(Journey& journey, const std::string& preset, int all)
+{
+    journey.TypeInto("searchbar", preset);
+    journey.WaitFor("PRL Body", [&](const ComponentView& list) {
+        return list.rowCount < all && list.RowHolding(preset + " |") != nullptr;
+    });
+    if (!journey.Component("SearchResultDialog").showing)
+        return;
+    const ComponentView title = journey.Component("Preset Browser Title");
+    journey.Click(title.window, title.bounds);
+    EXPECT_FALSE(journey.WaitFor("SearchResultDialog", [](const ComponentView& dialog) { return !dialog.showing; }).showing)
+        << "a press beside the search's suggestions left them open";
+}
+
 // The row of the preset, right-clicked, and the tag's entry of its menu chosen: it toggles the tag.
 void ToggleTag(Journey& journey, const std::string& preset, const std::string& tag)
 {
@@ -1704,6 +1722,7 @@ TEST(TagWriteJourney, ATagThatCannotBeWrittenIsToldAndLeavesThePresetAsItWas)
             return list.reached && list.ChildWithText(tag) != nullptr;
         });
     };
+    int allRows = 0;
     // Each edit on a tag of its own: a row that changed its tag leaves the next row's as it was.
     const struct {
         const char* name;
@@ -1714,8 +1733,8 @@ TEST(TagWriteJourney, ATagThatCannotBeWrittenIsToldAndLeavesThePresetAsItWas)
         std::function<void(Journey&)> after;
     } cases[] = {
         {"tag a preset (its row's menu)", "Red",
-         [](Journey& journey, const std::string& tag) {
-             journey.TypeInto("searchbar", "Bell Ring");
+         [&](Journey& journey, const std::string& tag) {
+             SearchFor(journey, "Bell Ring", allRows);
              ToggleTag(journey, "Bell Ring", tag);
          },
          "was not changed", [](Journey& journey, const std::string& tag) { return !Tagged(journey, "Bell Ring", tag); },
@@ -1749,7 +1768,8 @@ TEST(TagWriteJourney, ATagThatCannotBeWrittenIsToldAndLeavesThePresetAsItWas)
     Journey journey("tag-write");
     ASSERT_TRUE(journey.Start());
     journey.Click("Toolbar_Preset_Lib");
-    journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; });
+    allRows =
+        journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; }).rowCount;
     // The tags' files cannot be replaced: a folder stands at each one's place.
     const fs::path tags = journey.Copy().userData / "preset" / "Shared" / "Tags";
     for (const auto& row : cases) {

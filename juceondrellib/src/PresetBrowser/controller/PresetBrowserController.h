@@ -173,6 +173,8 @@ public:
     // GetLastDeleteNote says so. A user bank whose last preset went goes with it, as at the next
     // filling. False, with the reason in GetLastDeleteFailure, when one of them stays.
     bool DeleteSelectedPresets();
+    // The same for the presets of those files (the rows a menu was opened on).
+    bool DeletePresets(const std::vector<std::string>& paths);
     const std::string& GetLastDeleteFailure() const { return mLastDeleteFailure; }
     // What the last DeleteSelectedPresets tells the user beside a failure: the loaded preset went,
     // and which one plays now (empty when the loaded preset stayed).
@@ -786,8 +788,8 @@ private:
     // Before a list is read: a filter bank changed meanwhile is followed first, and the filter lists
     // read again, so that the list, the chips and the lit tiles name one filter.
     void followFilterBanksBeforeListing();
-    // DeleteSelectedPresets but the banks: `removed` tells whether any row went.
-    bool deleteSelectedRows(bool& removed);
+    // DeletePresets but the banks: `removed` tells whether any row went.
+    bool deleteRows(const std::vector<std::string>& paths, bool& removed);
     // The user preset that plays takes what its row stores of its comment, type, sound designer,
     // artist and characteristics (another instance edited them): the panel shows them and a save
     // here keeps them. Whether any changed.

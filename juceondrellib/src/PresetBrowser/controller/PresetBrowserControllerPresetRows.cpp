@@ -159,8 +159,13 @@ std::string PresetBrowserController::DescribeRemoval(const PresetRemoval::Outcom
 
 bool PresetBrowserController::DeleteSelectedPresets()
 {
+    return DeletePresets(mModel.GetFilePathsOfRows(mModel.SelectedRows()));
+}
+
+bool PresetBrowserController::DeletePresets(const std::vector<std::string>& paths)
+{
     bool removed = false;
-    const bool whole = deleteSelectedRows(removed);
+    const bool whole = deleteRows(paths, removed);
     // Once what plays now is settled from the list the delete left: the banks no preset uses go, and
     // the bank lists (and a filter by such a bank) read again.
     if (removed) {
@@ -174,11 +179,10 @@ bool PresetBrowserController::DeleteSelectedPresets()
     return whole;
 }
 
-bool PresetBrowserController::deleteSelectedRows(bool& removed)
+bool PresetBrowserController::deleteRows(const std::vector<std::string>& paths, bool& removed)
 {
     mLastDeleteFailure.clear();
     mLastDeleteNote.clear();
-    const std::vector<std::string> paths = mModel.GetFilePathsOfRows(mModel.SelectedRows());
     if (paths.empty())
         return true;
     if (const std::string refusal = DatabaseWriteRefusal(); !refusal.empty()) {

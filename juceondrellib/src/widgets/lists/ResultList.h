@@ -8,6 +8,7 @@
 #include <juce_events/juce_events.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -57,6 +58,8 @@ public:
     ~ResultList() override;
 
     // --- juce::Component ---------------------------------------------------
+    // Takes the row under the press: its release, drag and double click act on that row.
+    void mouseDown(const juce::MouseEvent& e) override;
     void mouseMove(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
@@ -207,7 +210,27 @@ protected:
 
     void EmitListChanged();
 
+    // The row a gesture acts on: the row its press went down on (RowAt at the press, followed through
+    // replacements of the rows), kGoneRow when that row left the rows since; RowAt(y) for an event
+    // without a press of this list.
+    static constexpr int kGoneRow = -2;
+    int GestureRow(const juce::MouseEvent& e) const;
+    // The pressed row while a press follows one that is still there, -1 otherwise.
+    int PressedRow() const;
+    // The row owner, right after it replaced its rows: now(old index) is that row's index among the new
+    // rows, -1 when it is gone. The pressed row, the last clicked row and a waiting click follow it.
+    void FollowReplacedRows(const std::function<int(int)>& now, int oldCount);
+    // A release of a press whose row left the rows since it went down; nothing by default.
+    virtual void PressedRowGone() {}
+
 private:
+    struct Press {
+        juce::Time time;
+        int row = -1; // -1: not on a row (off the rows or the extra rows)
+        bool gone = false;
+        bool active = false;
+    };
+    Press mPress;
     void BindView();
     void PaintRowTexts(juce::Graphics& g, int row, int rowHeight, const juce::Font& font, int width);
     void DrawCell(juce::Graphics& g, int row, int column, const juce::String& text, juce::Rectangle<int> area);

@@ -8,13 +8,54 @@ namespace Ondrel::JuceOndrelLib {
 // The move, exit, drag and release handlers replace the smart component's:
 // over a result list they raise no mouse signals and reach no listeners.
 
+void ResultList::mouseDown(const juce::MouseEvent& e)
+{
+    // Taken before the press's signals run: what they read again follows.
+    const int row = RowAt(e.y);
+    mPress = {e.eventTime, row < mRows.GetRowCount() ? row : -1, false, true};
+    SmartComponent::mouseDown(e);
+}
+
+int ResultList::GestureRow(const juce::MouseEvent& e) const
+{
+    if (!mPress.active || e.mouseDownTime != mPress.time)
+        return RowAt(e.y);
+    if (mPress.gone)
+        return kGoneRow;
+    return mPress.row >= 0 ? mPress.row : mRows.GetRowCount();
+}
+
+int ResultList::PressedRow() const
+{
+    return mPress.active && !mPress.gone ? mPress.row : -1;
+}
+
+void ResultList::FollowReplacedRows(const std::function<int(int)>& now, int oldCount)
+{
+    const auto follow = [&](int row) { return row >= 0 && row < oldCount ? now(row) : -1; };
+    if (mPress.active && !mPress.gone && mPress.row >= 0) {
+        mPress.row = follow(mPress.row);
+        mPress.gone = mPress.row < 0;
+    }
+    mLastClickedRow = follow(mLastClickedRow);
+    if (mPendingRow >= 0) {
+        mPendingRow = follow(mPendingRow);
+        if (mPendingRow < 0)
+            stopTimer(kDelayedClickTimer);
+    }
+}
+
 void ResultList::mouseUp(const juce::MouseEvent& e)
 {
     if (mDragStarted) {
         mDragStarted = false;
         return;
     }
-    const int row = RowAt(e.y);
+    const int row = GestureRow(e);
+    if (row == kGoneRow) {
+        PressedRowGone();
+        return;
+    }
     const int64_t now = e.eventTime.toMilliseconds();
     const int64_t elapsed = now - mLastReleaseMs;
     mLastReleaseMs = now;
@@ -104,9 +145,9 @@ void ResultList::mouseDrag(const juce::MouseEvent& e)
     juce::DragAndDropContainer* container = juce::DragAndDropContainer::findParentDragContainerFor(this);
     if (container == nullptr)
         return;
-    const int count = mRows.GetRowCount();
-    const int row = e.y / GetRowHeight();
-    if (!(IsRowOrExtraRow(row) && row < count))
+    // The rows dragged are those of the press, wherever a read of the rows since put them.
+    const int row = GestureRow(e);
+    if (row < 0 || row >= mRows.GetRowCount())
         return;
     StartDragAt(e, row, *container);
 }

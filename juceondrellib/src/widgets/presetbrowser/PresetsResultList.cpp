@@ -148,6 +148,19 @@ void PresetsResultList::ReplaceRows(std::vector<SBrowserRow> rows)
             kept.push_back(now);
     const bool moved = kept != mSelection;
     mSelection = std::move(kept);
+    // A gesture under way follows its preset; one whose preset went is told at its release.
+    const int pressed = PressedRow();
+    FollowReplacedRows(
+        [&](int row) {
+            const std::string& key = old[static_cast<std::size_t>(row)].key;
+            if (key.empty())
+                return row < GetRowCount() ? row : -1;
+            const auto found = rowsOf.find(key);
+            return found == rowsOf.end() ? -1 : found->second.front();
+        },
+        static_cast<int>(old.size()));
+    if (pressed >= 0 && pressed < static_cast<int>(old.size()) && PressedRow() < 0)
+        mGoneRowName = old[static_cast<std::size_t>(pressed)].name;
     RowsChanged();
     if (moved)
         NotifySelectionChanged(mSelection);
@@ -307,9 +320,13 @@ void PresetsResultList::mouseUp(const juce::MouseEvent& e)
         return;
     }
     const int x = e.getPosition().x;
-    const int y = e.getPosition().y;
     const int rowHeight = GetRowHeight();
-    const int row = y / rowHeight;
+    // The preset pressed, wherever a read of the list since the press put its row.
+    const int row = GestureRow(e);
+    if (row == kGoneRow) {
+        PressedRowGone();
+        return;
+    }
     if (e.mods.isPopupMenu() && mCatalogueType != InstrumentCatalogue::kEffectCategory) {
         HandleRightClick(e);
         return;
@@ -317,7 +334,7 @@ void PresetsResultList::mouseUp(const juce::MouseEvent& e)
     const int indent = mColumns.empty() ? 0 : mColumns.front().textX - mColumns.front().x;
     if (mRecommendationsEnabled &&
         x > getWidth() - ResultListPadding(getWidth(), mPaddingRatio) - rowHeight / 4 - indent / 2) {
-        const int target = y >= 0 && row < GetRowCount() ? row : -1;
+        const int target = row >= 0 && row < GetRowCount() ? row : -1;
         if (IsRowSelected(target))
             RunRecommendation();
         else
@@ -333,8 +350,13 @@ void PresetsResultList::mouseUp(const juce::MouseEvent& e)
 
 void PresetsResultList::HandleRightClick(const juce::MouseEvent& e)
 {
+    const int pressed = GestureRow(e);
+    if (pressed == kGoneRow) {
+        PressedRowGone();
+        return;
+    }
     const int count = GetRowCount();
-    const int target = std::clamp(e.getPosition().y / GetRowHeight(), 0, count);
+    const int target = std::clamp(pressed, 0, count);
     std::vector<int> working = mSelection.size() <= 1 ? std::vector<int>{target} : mSelection;
     // The extra section is about one row only.
     const int menuRow = mSelection.size() <= 1 ? target : -1;
@@ -350,9 +372,9 @@ void PresetsResultList::HandleRightClick(const juce::MouseEvent& e)
     juce::PopupMenu menu;
     juce::Component::SafePointer<PresetsResultList> self(this);
     if (OffersDelete(working)) {
-        menu.addItem("Delete Preset", [self, presets = infos.paths.size()] {
+        menu.addItem("Delete Preset", [self, paths = infos.paths] {
             if (self != nullptr)
-                self->OpenDeletePopup(presets);
+                self->OpenDeletePopup(paths);
         });
         menu.addSeparator();
     }
@@ -428,8 +450,17 @@ void PresetsResultList::AddControllerSections(juce::PopupMenu& menu, int row, co
             menu.addSubMenu(juce::String::fromUTF8(title.c_str()), subMenu);
 }
 
-void PresetsResultList::OpenDeletePopup(std::size_t presetCount)
+void PresetsResultList::PressedRowGone()
 {
+    if (mMessagePopup == nullptr)
+        return;
+    mMessagePopup->TellInfo("\"" + mGoneRowName + "\" is no longer listed: nothing was done with it");
+    mMessagePopup->Open();
+}
+
+void PresetsResultList::OpenDeletePopup(const std::vector<std::string>& paths)
+{
+    const std::size_t presetCount = paths.size();
     if (mMessagePopup == nullptr || presetCount == 0)
         return;
     MessagePopup& popup = *mMessagePopup;
@@ -443,11 +474,12 @@ void PresetsResultList::OpenDeletePopup(std::size_t presetCount)
     juce::Component::SafePointer<PresetsResultList> self(this);
     popup.SetButton(
         0, "Ok",
-        [self, target = &popup] {
+        [self, target = &popup, paths] {
             if (self == nullptr || self->mController->mController == nullptr)
                 return true;
             PresetBrowserController& browser = *self->mController->mController;
-            if (browser.DeleteSelectedPresets()) {
+            // The presets the menu was opened on, whatever a read of the list selected since.
+            if (browser.DeletePresets(paths)) {
                 if (browser.GetLastDeleteNote().empty())
                     return true;
                 // The popup stays, telling which preset plays now.

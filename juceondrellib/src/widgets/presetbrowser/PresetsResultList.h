@@ -80,9 +80,9 @@ public:
     // "OpenRecommendation", then the first selected row scrolled to the top of the view; nothing while a
     // drag from this list goes on.
     void RunRecommendation();
-    // The confirmation of deleting the presets on the shared message popup; "Ok" deletes the selected rows'
-    // presets through the controller.
-    void OpenDeletePopup(std::size_t presetCount);
+    // The confirmation of deleting the presets of those files on the shared message popup; "Ok" deletes
+    // them through the controller.
+    void OpenDeletePopup(const std::vector<std::string>& paths);
     // The base rows, then the featured marks, the hearts and the recommendation mark of the shown rows.
     void PaintContent(juce::Graphics& g) override;
     int GetColumnTextWidth(int column) const override;
@@ -140,6 +140,8 @@ private:
         });
     }
     bool IsOnHeart(int x) const;
+    // The release of a press whose preset left the list meanwhile: told on the message popup.
+    void PressedRowGone() override;
     // Selected, hovered or highlighted, else plain; half as opaque when the row cannot be clicked.
     juce::Colour MarkColour(int row) const;
     // The model's record of a row; null without a model or out of its records.
@@ -159,6 +161,7 @@ private:
     bool mRecommendationsEnabled = false;
     int mFeaturedIconOffset = 40;
     int mCatalogueType;
+    std::string mGoneRowName; // the name of the pressed row a read of the list took away
     DeclarativeUI::NamedSignal<void()> mStartDraggingPreset;
     DeclarativeUI::NamedSignal<void()> mEscapePressed;
     DeclarativeUI::NamedSignal<void(int)> mStartDraggingPresetList;
