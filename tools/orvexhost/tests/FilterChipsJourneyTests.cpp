@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A namespace of its own: this file may share a unity batch with the other journeys.
@@ -205,6 +207,76 @@ TEST(FilterChipsJourney, AllClearsEveryFilterTheSearchAndTheChips)
     PickType(journey, other, false);
     EXPECT_EQ(ChipsWhen(journey, {other}), std::vector<std::string>{other});
     EXPECT_EQ(RowsWhen(journey, both - pads), both - pads) << "a type picked before ALL still filters";
+    EXPECT_TRUE(journey.Quit()) << journey.Log();
+}
+
+// A right click on a tile of a filter list (a type, a style) picks nothing: neither the tile nor the
+// filter changes, whether the list filtered by nothing, by that tile or by another. The panel closed by
+// its button right after shows what the click did once it was handled.
+TEST(FilterChipsJourney, ARightClickOnAFilterTileChangesNoFilter)
+{
+    struct Panel {
+        const char* button;
+        const char* list;
+        int band; // the height of an item's part that picks it (a type's subtypes fill the rest), 0: all
+    };
+    const Panel panels[] = {{"Types Filter Button", "List Types Filter", 28},
+                            {"Characteristics Filter Button", "List Characteristics Styles Filter", 0}};
+    enum class Before { kNothing, kThatTile, kAnotherTile };
+    const std::pair<Before, const char*> befores[] = {
+        {Before::kNothing, "no filter"}, {Before::kThatTile, "filtered by that tile"}, {Before::kAnotherTile, "filtered by another tile"}};
+    Journey journey("tile-right-click");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Lib");
+    const int all = journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.rowCount > 10; }).rowCount;
+    const auto sorted = [](std::vector<std::string> names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    for (const Panel& panel : panels)
+        for (const auto& [before, beforeName] : befores) {
+            SCOPED_TRACE(std::string(panel.list) + ", " + beforeName);
+            journey.Click("All Sounds Button");
+            ASSERT_EQ(RowsWhen(journey, all), all) << "ALL left a filter on";
+            ASSERT_EQ(ChipsWhen(journey, {}), std::vector<std::string>{});
+            const auto open = [&] {
+                if (!journey.Component(panel.list).showing)
+                    journey.Click(panel.button);
+                return journey.WaitFor(panel.list, Showing);
+            };
+            const ComponentView shown = open();
+            std::vector<std::string> names;
+            for (const ComponentView::Part& item : shown.children)
+                if (!item.text.empty() && item.name.find(" filters button ") != std::string::npos && names.size() < 2)
+                    names.push_back(item.text);
+            ASSERT_EQ(names.size(), 2u) << panel.list << " shows fewer than two tiles";
+            const auto press = [&](const std::string& name, const std::string& input) {
+                const ComponentView list = open();
+                const ComponentView::Part* item = list.ChildWithText(name);
+                ASSERT_NE(item, nullptr) << panel.list << " shows no " << name;
+                const int h = panel.band > 0 ? std::min(item->area.h, panel.band) : item->area.h;
+                journey.MoveTo(list.window, item->area.CentreX(), item->area.y + h / 2);
+                journey.Input(input);
+            };
+            // The tile right-clicked is names[0]; names[1] the other filter. Ctrl keeps the panel open.
+            std::vector<std::string> filter;
+            if (before != Before::kNothing) {
+                filter = {names[before == Before::kThatTile ? 0 : 1]};
+                press(filter.front(), "keydown ctrl click 1 keyup ctrl");
+                ASSERT_EQ(ChipsWhen(journey, filter), filter);
+            }
+            const int rows = journey.Component("PRL Body").rowCount;
+            press(names[0], "click 3");
+            journey.Click(panel.button);
+            EXPECT_FALSE(journey.WaitFor(panel.list, [](const ComponentView& view) { return !view.showing; }).showing)
+                << "the panel's button left it open after the right click";
+            EXPECT_EQ(sorted(ShownChips(journey.Component("Active Filters"))), filter)
+                << "the right click on " << names[0] << " changed the filter";
+            EXPECT_EQ(journey.Component("PRL Body").rowCount, rows) << "the right click changed the list";
+            open();
+            EXPECT_EQ(sorted(LitItems(journey, panel.list)), filter) << "the lit tiles are not the filter";
+            journey.Snapshot(std::string("tile-right-click-") + panel.list + "-" + beforeName);
+        }
     EXPECT_TRUE(journey.Quit()) << journey.Log();
 }
 

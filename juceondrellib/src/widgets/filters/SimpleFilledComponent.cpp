@@ -404,8 +404,14 @@ bool SimpleFilledComponent::IsItemButton(const SmartComponent* component) const
 void SimpleFilledComponent::ShowItemAsSelected(const SmartComponent* component)
 {
     for (size_t index = 0; index < mItems.size(); ++index)
-        if (mItems[index].get() == component)
+        if (mItems[index].get() == component || FindTitle(*mItems[index]) == component)
             UpdateItem(index);
+}
+
+bool SimpleFilledComponent::IsItemOrTitle(const SmartComponent* component) const
+{
+    return component != nullptr &&
+           (IsItemButton(component) || component->getName().toStdString().rfind(TitleName({}), 0) == 0);
 }
 
 void SimpleFilledComponent::SetItemHelpSuffix(const std::string& suffix)

@@ -189,6 +189,8 @@ public:
     // A click that selected nothing (a bank's menu) leaves the item lit as the selection has it: its
     // button's own toggle is drawn again from the selection.
     void ShowItemAsSelected(const DeclarativeUI::SmartComponent* component);
+    // One of the items or an item's title (the parts a click picks by).
+    bool IsItemOrTitle(const DeclarativeUI::SmartComponent* component) const;
     size_t GetItemSlotCount() const { return mItems.size(); }
     size_t GetVisibleCount() const { return mVisibleCount; }
     // The accessibility suffix of every item (kArrowHelpText by default).

@@ -92,6 +92,12 @@ void SmartFilledComponent::onSmartComponentClicked(SmartComponent* component, co
         }
         return;
     }
+    // A context click picks nothing (its press did not toggle the item): the item is drawn as the
+    // selection has it, and the filter stays.
+    if (e.mods.isPopupMenu() && IsItemOrTitle(component)) {
+        ShowItemAsSelected(component);
+        return;
+    }
     if (mController != nullptr)
         mController->OnItemClicked(mData.mCloseOnClick);
     const juce::Component::SafePointer<juce::Component> self(this);
