@@ -794,13 +794,18 @@ private:
     // artist and characteristics (another instance edited them): the panel shows them and a save
     // here keeps them. Whether any changed.
     bool followStoredFields();
-    // The preset that plays follows the file as it is now (moved, renamed or its stored fields edited
-    // by another instance), at the change mark read first. Whether anything of it changed.
-    bool followPlayingPresetInFile();
-    // Before the list is read: the mark it is read at (read first), the preset that plays followed to
-    // the file before when the file changed since it last was, so that no list read takes in a
-    // change the preset that plays has not followed (`followed` tells whether it changed).
-    std::optional<Database::Mark> markFollowingPlayingPreset(bool& followed);
+    // What following the file changed.
+    struct FileFollowed {
+        bool playingPreset = false; // the preset that plays was moved, renamed or its fields edited
+        bool filterChanged = false; // a bank of the filter was renamed or went
+    };
+    // Everything but the list follows the file as it is now, at the change mark read first: the
+    // preset that plays, the filter categories' lists, the filter's banks.
+    FileFollowed followFile();
+    // Before the list is read: the mark it is read at (read first), everything else followed to the
+    // file before when another connection changed it since it last was, so that no list read takes
+    // in a change the rest has not followed (`playingFollowed`: the preset that plays changed).
+    std::optional<Database::Mark> markAfterFollowingFile(bool& playingFollowed);
     // Whatever names the preset that plays names it anew (it followed the file): the toolbar and the
     // other listeners, and the panel.
     void tellPlayingPresetFollowed();
@@ -992,7 +997,7 @@ private:
     std::array<bool, kBrowsingOptionCount> mBrowsingOptions{};
     ActiveFiltersModel mActiveFilters;
     ResultListFreshness mListFreshness;
-    // The change mark read before the preset that plays last followed the file.
+    // The change mark read before everything but the list last followed the file.
     std::optional<Database::Mark> mFollowedAt;
     Announcer mAnnouncer;
     std::string mMidiOutputName;

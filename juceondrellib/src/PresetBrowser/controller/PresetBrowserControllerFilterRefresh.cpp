@@ -51,7 +51,22 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
         return;
     CTiming timing(refilter != 0 ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers",
                    CLog::kNotice, true, "timing");
-    const bool followed = followPlayingPresetInFile();
+    const FileFollowed followed = followFile();
+    if (refilter != 0 || followed.filterChanged || followed.playingPreset)
+        filterPresetList(true, true);
+    // Whatever names the preset that plays names it where its row is now, from the list just read.
+    if (followed.playingPreset && mPresetManager != nullptr)
+        mPresetManager->NotifyListeners(IPresetManager::kCurrentPresetChanged);
+    // The panel too, whether the list holds that preset or not and whenever it followed.
+    FollowPlayingPresetOnView();
+}
+
+PresetBrowserController::FileFollowed PresetBrowserController::followFile()
+{
+    mFollowedAt = mModel.GetDatabase().ChangeMark();
+    FileFollowed followed;
+    const bool moved = followCurrentPresetMovedElsewhere();
+    followed.playingPreset = followStoredFields() || moved;
     const FilterClauses clauses = BuildFilterClauses("", true);
     const SqlStatement& base = clauses.where;
     const SqlStatement withInstruments = WithConditions(base, clauses, {kInstruments});
@@ -80,30 +95,26 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
             refresh.category.BuildMatchingNamesQuery(joins, refresh.where, refresh.alias, noColumns, clauses.with),
             refresh.pruneSelection);
     }
-    const bool forgot = followFilterBanks();
-    if (refilter != 0 || forgot || followed)
-        filterPresetList(true, true);
-    // Whatever names the preset that plays names it where its row is now, from the list just read.
-    if (followed && mPresetManager != nullptr)
-        mPresetManager->NotifyListeners(IPresetManager::kCurrentPresetChanged);
-    // The panel too, whether the list holds that preset or not and whenever it followed.
-    FollowPlayingPresetOnView();
+    followed.filterChanged = followFilterBanks();
+    return followed;
 }
 
-bool PresetBrowserController::followPlayingPresetInFile()
-{
-    mFollowedAt = mModel.GetDatabase().ChangeMark();
-    const bool moved = followCurrentPresetMovedElsewhere();
-    return followStoredFields() || moved;
-}
-
-std::optional<Database::Mark> PresetBrowserController::markFollowingPlayingPreset(bool& followed)
+std::optional<Database::Mark> PresetBrowserController::markAfterFollowingFile(bool& playingFollowed)
 {
     // A change the mark does not show yet shows at the next look, which follows it then.
     const std::optional<Database::Mark> mark = mModel.GetDatabase().ChangeMark();
-    followed = false;
-    if (mInitialisationFinished && (!mark || mark != mFollowedAt))
-        followed = followPlayingPresetInFile();
+    playingFollowed = false;
+    if (!mInitialisationFinished || (mark && mark == mFollowedAt))
+        return mark;
+    // This instance's own writes alone: what wrote them follows them (a filling, say, on its ticks).
+    if (mark && mFollowedAt && mark->fileVersion == mFollowedAt->fileVersion) {
+        mFollowedAt = mark;
+        return mark;
+    }
+    playingFollowed = followFile().playingPreset;
+    // The playlists are rows of the same file: what shows them follows another instance's change too.
+    if (mPlaylistController != nullptr)
+        mPlaylistController->FollowDatabase();
     return mark;
 }
 

@@ -233,7 +233,7 @@ void PresetBrowserController::filterPresetList(bool refreshResults, bool reselec
     std::optional<Database::Mark> mark;
     if (refreshResults) {
         followFilterBanksBeforeListing();
-        mark = markFollowingPlayingPreset(followed);
+        mark = markAfterFollowingFile(followed);
     }
     FlagScope busy(mFiltering);
     const bool multiSelection = mBrowserPage != nullptr && mBrowserPage->GetSelectedRowCount() >= 2;
@@ -302,12 +302,14 @@ void PresetBrowserController::RefilterEditedPresets(const std::vector<std::strin
     if (mFiltering)
         return;
     followFilterBanksBeforeListing();
-    if (mShuffle || mModel.Settings().firstOnly || mModel.ResultRows().empty()) {
+    // Only this instance's own edits since the list was read: the rows it did not edit are as listed.
+    if (mShuffle || mModel.Settings().firstOnly || mModel.ResultRows().empty() ||
+        mListFreshness.ChangedElsewhere(mModel.GetDatabase().ChangeMark())) {
         filterPresetList(true, reselectCurrent);
         return;
     }
     bool followed = false;
-    const std::optional<Database::Mark> mark = markFollowingPlayingPreset(followed);
+    const std::optional<Database::Mark> mark = markAfterFollowingFile(followed);
     bool reused = false;
     {
         FlagScope busy(mFiltering);

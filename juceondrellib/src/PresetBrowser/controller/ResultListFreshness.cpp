@@ -21,6 +21,12 @@ bool ResultListFreshness::IsStale(const std::optional<Mark>& mark) const
     return !mMark.has_value() || *mark != *mMark;
 }
 
+bool ResultListFreshness::ChangedElsewhere(const std::optional<Mark>& mark) const
+{
+    std::lock_guard<std::mutex> lock(mMarkMutex);
+    return !mark || !mMark || mark->fileVersion != mMark->fileVersion;
+}
+
 void ResultListFreshness::Absorb(const std::optional<Mark>& before, const std::optional<Mark>& after, int64_t rows)
 {
     if (!before || !after || after->fileVersion != before->fileVersion || after->ownChanges < before->ownChanges ||

@@ -24,6 +24,8 @@ public:
     // The list was read once, and the mark moved since (an unreadable mark says nothing).
     bool IsStale(const std::optional<Mark>& mark) const;
     bool WasListed() const { return mListed; }
+    // Another connection committed since the list was read (or either mark is unknown).
+    bool ChangedElsewhere(const std::optional<Mark>& mark) const;
     // A write of this instance that changes nothing the list shows, between the marks before and
     // after it: a list as fresh as before it stays so, as long as the write was the only change in
     // between (at most `rows` rows of this connection, nothing of another).

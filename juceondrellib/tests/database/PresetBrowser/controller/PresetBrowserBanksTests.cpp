@@ -362,6 +362,107 @@ TEST_F(PresetBrowserBanksTest, AListReadAfterAnotherInstanceChangedTheFilterBank
         }
 }
 
+// Another instance's change, read here first by a list read (a search typed, the list after an edit of
+// another preset) before this instance looked at the database: the list, the bank and type lists are
+// what a fresh instance reads, and the preset that plays follows its row.
+TEST_F(PresetBrowserBanksTest, AListReadFirstAfterAnotherInstancesChangeTakesInAllOfIt)
+{
+    using Change = std::function<void(PresetBrowserController& other, const std::string& root)>;
+    const auto edit = [](PresetBrowserController& other, const std::string& path,
+                         const std::function<void(Ondrel::JuceOndrelLib::SelectedPresetsInfo&)>& set) {
+        const std::string key = other.GetModel().GetPresetKeyFromPath(path);
+        ASSERT_FALSE(key.empty()) << path;
+        Ondrel::JuceOndrelLib::SelectedPresetsInfo info(std::stoi(key), other);
+        set(info);
+        ASSERT_TRUE(other.UpdatePresetFileFromInfo(info, key, false));
+        other.RemoveOrphanEntries(false);
+    };
+    const auto pathOf = [](const std::string& root, const std::string& preset, const std::string& bank) {
+        return root + "/" + InstrumentCatalogue::GetFullName(kOwnId, true) + "/User/" + bank + "/" + preset;
+    };
+    const std::pair<const char*, Change> changes[] = {
+        {"a preset saved in a new bank",
+         [&](PresetBrowserController& other, const std::string& root) {
+             EXPECT_TRUE(BrowserControllerTesting::WriteBassPreset(other, pathOf(root, "Far", "Far Bank"), "Far", "Far Bank"));
+         }},
+        {"another preset renamed",
+         [&](PresetBrowserController& other, const std::string& root) {
+             edit(other, pathOf(root, "Kept", "Other"), [](auto& info) { info.name = "Kept Far"; });
+         }},
+        {"another preset given a type of its own",
+         [&](PresetBrowserController& other, const std::string& root) {
+             edit(other, pathOf(root, "Kept", "Other"), [&other](auto& info) {
+                 info.typeName = "Keys";
+                 info.typeKey = other.GetModel().GetTypeV2Key("Keys");
+                 if (info.typeKey.empty())
+                     info.typeKey = std::to_string(other.GetModel().GetOrAddTypeV2("Keys"));
+                 info.subtypeName.clear();
+                 info.subtypeKey = std::to_string(other.GetModel().GetOrAddSubtypeV2("", "Keys"));
+             });
+         }},
+        {"the preset that plays renamed",
+         [&](PresetBrowserController& other, const std::string& root) {
+             edit(other, pathOf(root, "Seed", "Mine"), [](auto& info) { info.name = "Seed Far"; });
+         }},
+    };
+    const std::pair<const char*, std::function<void(PresetBrowserController&, const std::string& seedKey)>> reads[] = {
+        {"the list filtered again", [](PresetBrowserController& browser, const std::string&) { browser.filterPresetList(true, false); }},
+        {"the list after an edit of the preset that plays",
+         [](PresetBrowserController& browser, const std::string& seedKey) { browser.RefilterEditedPresets({seedKey}, false); }},
+    };
+    const auto listed = [](PresetBrowserController& browser) {
+        std::set<std::string> names;
+        for (const auto& row : browser.GetModel().ResultRows())
+            names.insert(row.identity.name + " | " + row.identity.bank);
+        return names;
+    };
+    for (const auto& [read, again] : reads)
+        for (const auto& [name, change] : changes) {
+            SCOPED_TRACE(std::string(name) + ", then " + read);
+            TemporaryFolder folder;
+            const std::string root = folder.Path() + "/data";
+            fs::create_directories(root);
+            RecordingPresetManager manager;
+            FakePage page;
+            PresetBrowserController browser(root + "/db.db3", &manager, {"Orvex V3"});
+            browser.Initialize(false, false, false);
+            browser.GetModel().AddInstruments({kOwnId});
+            ASSERT_TRUE(BrowserControllerTesting::WriteBassPreset(browser, pathOf(root, "Kept", "Other"), "Kept", "Other"));
+            const std::string seed = pathOf(root, "Seed", "Mine");
+            ASSERT_TRUE(BrowserControllerTesting::WriteBassPreset(browser, seed, "Seed", "Mine"));
+            browser.setBrowserComponent(&page);
+            browser.FinishInitialization();
+            browser.filterPresetList(true, false);
+            const std::string seedKey = browser.GetModel().GetPresetKeyFromPath(seed);
+            ASSERT_FALSE(seedKey.empty());
+            PresetData playing;
+            ASSERT_TRUE(PresetData::ReadPresetFile(seed, playing, 0));
+            // The preset that plays, loaded from its file.
+            manager.GetCurrentPreset() = playing;
+            browser.GetModel().SetCurrentPreset(playing.id, Ondrel::NormalizePresetPath(seed, true), -1);
+            {
+                PresetBrowserController other(root + "/db.db3", {"Orvex V3"});
+                other.Initialize(false, false, false);
+                other.GetModel().AddInstruments({kOwnId});
+                change(other, root);
+            }
+            again(browser, seedKey);
+
+            PresetBrowserController fresh(root + "/db.db3", {"Orvex V3"});
+            fresh.Initialize(false, false, false);
+            fresh.GetModel().AddInstruments({kOwnId});
+            fresh.FinishInitialization();
+            fresh.filterPresetList(true, false);
+            EXPECT_EQ(listed(browser), listed(fresh));
+            EXPECT_EQ(browser.GetBankListController().GetItems(), fresh.GetBankListController().GetItems());
+            EXPECT_EQ(browser.GetTypesController().GetItems(), fresh.GetTypesController().GetItems());
+            const std::string playingKey = fresh.GetModel().GetPresetKeyFromPath(
+                Ondrel::NormalizePresetPath(fresh.GetPresetFilePath(manager.GetCurrentPreset().id), true));
+            EXPECT_EQ(playingKey, seedKey) << "the preset that plays is named \"" << manager.GetCurrentPreset().id.name
+                                           << "\" in bank \"" << manager.GetCurrentPreset().id.bank << "\"";
+        }
+}
+
 // What the user reads when a rename is refused, and that every refused rename leaves the bank as it was.
 TEST_F(PresetBrowserBanksTest, ARefusedRenameSaysWhyAndMovesNothing)
 {
