@@ -57,15 +57,25 @@ bool HostSetsTaken::FollowsReportUnseen(uint32_t id, float value, float told) co
     return taken == 0 || (taken >> 32) <= mReportTold[id] || std::abs(FloatOf(static_cast<uint32_t>(taken)) - told) <= 1.0e-6f;
 }
 
-void HostSetsTaken::NoteDoubtful(uint32_t id, float value, float told)
+void HostSetsTaken::NoteDoubtful(uint32_t id, float value, float told, float held)
 {
     for (Doubtful& doubtful : mDoubtful)
         if (doubtful.mId == id) {
-            doubtful = {id, BitsOf(value), told, CurrentBlock()};
+            doubtful = {id, BitsOf(value), told, held, CurrentBlock()};
             return;
         }
-    mDoubtful.push_back({id, BitsOf(value), told, CurrentBlock()});
+    mDoubtful.push_back({id, BitsOf(value), told, held, CurrentBlock()});
     mAnyDoubtful.store(true, std::memory_order_release);
+}
+
+void HostSetsTaken::EndDoubt(uint32_t id)
+{
+    for (size_t index = 0; index < mDoubtful.size(); ++index)
+        if (mDoubtful[index].mId == id) {
+            mDoubtful.erase(mDoubtful.begin() + static_cast<std::ptrdiff_t>(index));
+            break;
+        }
+    mAnyDoubtful.store(!mDoubtful.empty(), std::memory_order_release);
 }
 
 void HostSetsTaken::NoteHostValue(uint32_t id, float value)

@@ -39,12 +39,17 @@ public:
     // dispatcher while the edit replaced it in the host's copy, or a new set. Such a hand-over is taken,
     // and doubted (NoteDoubtful) until the host's blocks tell which.
     bool FollowsReportUnseen(uint32_t id, float value, float told) const;
-    void NoteDoubtful(uint32_t id, float value, float told);
+    // held: the parameter's value once it took the hand-over; one that moved since is settled by
+    // whatever moved it, and its doubt ends unsettled.
+    void NoteDoubtful(uint32_t id, float value, float told, float held);
+    // A later hand-over of id the edit controller took (or an edit it told the host): the host holds
+    // that, and the doubt about the earlier one ends.
+    void EndDoubt(uint32_t id);
     // Any thread (a block that begins while one is doubted wakes the message thread to settle it).
     bool HasDoubtful() const { return mAnyDoubtful.load(std::memory_order_acquire); }
     // The doubted hand-overs the blocks since settle: a block took the value (a set of the host's), took
-    // another (the host's copy: undo(id, it)), or kSettlingBlocks blocks took none (the host holds the
-    // told value: undo(id, told)).
+    // another (the host's copy: undo(id, it, held)), or kSettlingBlocks blocks took none (the host holds
+    // the told value: undo(id, told, held)).
     template <typename Undo>
     void SettleDoubtful(Undo&& undo)
     {
@@ -52,19 +57,24 @@ public:
         for (size_t index = 0; index < mDoubtful.size();) {
             const Doubtful& doubtful = mDoubtful[index];
             const uint64_t taken = Taken(doubtful.mId);
-            const bool takenSince = taken != 0 && (taken >> 32) > (doubtful.mBlock & kBlockMask);
+            const uint64_t since = doubtful.mBlock & kBlockMask;
+            // The block under way at the hand-over may take its values after it, and the block begun
+            // next may carry what the host read for it before it; what the host holds then comes in
+            // the block after: the newest value of these tells once that one ended too.
+            const bool takenSince = taken != 0 && (taken >> 32) >= since;
+            if (now < since + kJudgingBlocks || (!takenSince && now < since + kSettlingBlocks)) {
+                ++index;
+                continue;
+            }
             if (takenSince && static_cast<uint32_t>(taken) == doubtful.mBits) {
                 mDoubtful.erase(mDoubtful.begin() + static_cast<std::ptrdiff_t>(index));
                 continue;
             }
-            if (!takenSince && now < doubtful.mBlock + kSettlingBlocks) {
-                ++index;
-                continue;
-            }
             const uint32_t id = doubtful.mId;
             const float value = takenSince ? FloatOf(static_cast<uint32_t>(taken)) : doubtful.mTold;
+            const float held = doubtful.mHeld;
             mDoubtful.erase(mDoubtful.begin() + static_cast<std::ptrdiff_t>(index));
-            undo(id, value);
+            undo(id, value, held);
         }
         mAnyDoubtful.store(!mDoubtful.empty(), std::memory_order_release);
     }
@@ -73,10 +83,13 @@ private:
     static constexpr uint64_t kBlockMask = 0xFFFFFFFFu;
     // The blocks a host has to send the processor what it handed over (its next block, or a few later).
     static constexpr uint64_t kSettlingBlocks = 4;
+    // The blocks begun after a hand-over before the newest value a block took tells what the host holds.
+    static constexpr uint64_t kJudgingBlocks = 3;
     struct Doubtful {
         uint32_t mId = 0;
         uint32_t mBits = 0;
         float mTold = 0.0f;
+        float mHeld = 0.0f;
         uint64_t mBlock = 0; // the block begun when the hand-over came
     };
     uint64_t CurrentBlock() const;

@@ -647,6 +647,7 @@ bool BaseController::TakeToldValueBack(uint32_t tag, float value, bool reported)
         return true;
     if (echo.mKind != ProcessDataManager::OutputEcho::kTake)
         return false;
+    manager->HostSets().EndDoubt(tag);
     TellHostOfAudioMove(tag, echo.mValue);
     if (!IsUnderHostGesture(tag))
         TakeEngineValueFromHost(tag, echo.mValue);
@@ -677,16 +678,26 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
         manager != nullptr && manager->HostSets().IsOlderThanReport(tag, ToFloat(value))) {
         if (VstParam* parameter = FindVstParameter(tag))
             parameter->NoteHeldByHost(CurrentHostValue(tag));
+        // The same value set again since looks the same: the host's next blocks tell which it holds.
+        if (!IsUnderHostGesture(tag)) {
+            const float held = GetParamNormalizedValue(tag);
+            manager->HostSets().NoteDoubtful(tag, held, held, held);
+            manager->WakeUp();
+        }
         return kResultOk;
     }
     // A value no block showed yet, handed over after a report's edit told the host another: JUCE's
     // dispatcher hands a worker's set that waited there over after the edit replaced it in its copy. It
     // is taken, and the host's next blocks tell whether the host holds it (SettleDoubtedHostValues).
+    // Any other hand-over taken is the host's newest word: an earlier one's doubt ends.
+    ProcessDataManager* doubting = nullptr;
+    const float told = GetParamNormalizedValue(tag);
     if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
-        manager != nullptr && !IsUnderHostGesture(tag) &&
-        manager->HostSets().FollowsReportUnseen(tag, ToFloat(value), GetParamNormalizedValue(tag))) {
-        manager->HostSets().NoteDoubtful(tag, ToFloat(value), GetParamNormalizedValue(tag));
-        manager->WakeUp();
+        manager != nullptr && !IsUnderHostGesture(tag)) {
+        if (manager->HostSets().FollowsReportUnseen(tag, ToFloat(value), told))
+            doubting = manager;
+        else
+            manager->HostSets().EndDoubt(tag);
     }
     // Nothing changes (the host answers an edit of the plug-in's with it, as JUCE's hosting does): the
     // helpers keep their values too.
@@ -724,6 +735,10 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
     // The setter follows on the message thread, unless a newer value comes first (an older one never
     // replaces it there).
     HandHostValueOver(*parameter, tag, value);
+    if (doubting != nullptr) {
+        doubting->HostSets().NoteDoubtful(tag, ToFloat(value), told, GetParamNormalizedValue(tag));
+        doubting->WakeUp();
+    }
     return kResultOk;
 }
 
@@ -742,11 +757,13 @@ void BaseController::SettleDoubtedHostValues()
     ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
     if (manager == nullptr)
         return;
-    // The host's blocks show it holds another value than the one it handed over: the parameter takes that.
-    manager->HostSets().SettleDoubtful([this](uint32_t tag, float held) {
+    // The host's blocks show it holds another value than the one it handed over: the parameter takes
+    // that, unless something else moved it since it took the hand-over (a state, a preset, an edit).
+    manager->HostSets().SettleDoubtful([this](uint32_t tag, float hostHolds, float taken) {
         VstParam* parameter = HostValueParameter(tag);
-        if (parameter != nullptr && !IsUnderHostGesture(tag) && GetParamNormalizedValue(tag) != held)
-            HandHostValueOver(*parameter, tag, held);
+        const float current = GetParamNormalizedValue(tag);
+        if (parameter != nullptr && !IsUnderHostGesture(tag) && current == taken && current != hostHolds)
+            HandHostValueOver(*parameter, tag, hostHolds);
     });
 }
 

@@ -38,6 +38,7 @@ constexpr double kRate = 48000.0;
 constexpr int32 kBlock = 256;
 constexpr int kOldStep = 40;  // the controller's position before the move (and the parameter's value)
 constexpr int kMoveStep = 100; // where the move takes it
+constexpr int kSecondMoveStep = 70; // where a second move takes it
 constexpr double kNewHostValue = 0.25;
 
 // JUCE's VST 3 hosting, for one parameter: its copy, the values flagged for the processor's next block,
@@ -136,8 +137,11 @@ private:
 };
 
 // What happens, in order: the block with the controller's move, a block without, the host's set from its
-// worker, a turn of the host's loop (the plug-in's message loop runs), the host's dispatcher's timer.
-enum class Step { kMove, kBlock, kSet, kTurn, kTimer };
+// worker, a turn of the host's loop (the plug-in's message loop runs), the host's dispatcher's timer; the
+// host's audio thread taking what goes to the processor for its next block (that block runs later, at the
+// next move or block: a block may begin after a hand-over with values read before it); a move of the
+// controller elsewhere (a flood's next value).
+enum class Step { kMove, kBlock, kSet, kTurn, kTimer, kRead, kMoveAgain };
 
 struct Moment {
     const char* name;
@@ -150,11 +154,25 @@ const Moment kMoments[] = {
     {"SetInTheNextBlockTimerFirst", {Step::kMove, Step::kSet, Step::kBlock, Step::kTimer, Step::kTurn}},
     {"SetBeforeTheReportsTurnTimerFirst", {Step::kMove, Step::kSet, Step::kTimer, Step::kTurn, Step::kBlock}},
     {"SetAfterTheReportsTurn", {Step::kMove, Step::kTurn, Step::kSet, Step::kBlock, Step::kTimer}},
+    {"SetAfterTheReportsTurnTimerFirst", {Step::kMove, Step::kTurn, Step::kSet, Step::kTimer, Step::kBlock, Step::kTurn}},
     {"SetTwoBlocksLaterReportLate", {Step::kMove, Step::kBlock, Step::kSet, Step::kBlock, Step::kTurn, Step::kTimer}},
     // The set still waits in the host's dispatcher when the report's edit goes: the edit replaces it in the
     // host's copy and in what it sends the processor, and the dispatcher hands it over after the edit.
     {"SetBeforeTheReportsTurn", {Step::kMove, Step::kSet, Step::kTurn, Step::kBlock, Step::kTimer}},
     {"SetBeforeTheReportsTurnBlockLast", {Step::kMove, Step::kSet, Step::kTurn, Step::kTimer, Step::kBlock}},
+    // The block after the set's hand-over carries the told value, read before the set.
+    {"SetAfterTheBlocksRead", {Step::kMove, Step::kTurn, Step::kRead, Step::kSet, Step::kTimer, Step::kBlock, Step::kTurn}},
+    {"SetAfterTheBlocksReadTimerLate",
+     {Step::kMove, Step::kTurn, Step::kRead, Step::kSet, Step::kBlock, Step::kTimer, Step::kBlock, Step::kTurn}},
+    // The set waits in the dispatcher through the report's edit, and the controller moves again: its report
+    // is handed back after the set (the last values of a flood).
+    {"MovedAgainAfterTheWaitingSet",
+     {Step::kMove, Step::kSet, Step::kTurn, Step::kTimer, Step::kMoveAgain, Step::kTimer, Step::kTurn}},
+    {"MovedAgainAfterTheWaitingSetTurnFirst",
+     {Step::kMove, Step::kSet, Step::kTurn, Step::kTimer, Step::kMoveAgain, Step::kTurn, Step::kTimer, Step::kTurn}},
+    {"MovedAgainAfterTheWaitingSetReadBefore",
+     {Step::kMove, Step::kSet, Step::kTurn, Step::kRead, Step::kTimer, Step::kMoveAgain, Step::kTimer, Step::kBlock,
+      Step::kTurn}},
 };
 
 enum class Mapping { kSoundController, kLearned };
@@ -242,13 +260,23 @@ protected:
     void Run(Step step, int controllerStep = kMoveStep)
     {
         switch (step) {
+        case Step::kRead:
+            mRead = mHost->TakeForProcessor();
+            mReadAhead = true;
+            return;
+        case Step::kMoveAgain:
+            Run(Step::kMove, kSecondMoveStep);
+            return;
         case Step::kMove:
         case Step::kBlock: {
             StereoBlock block(kBlock);
             if (step == Step::kMove)
                 block.changes.mQueues.emplace_back(mHelper,
                                                    std::vector<std::pair<int32, double>>{{0, controllerStep / 127.0}});
-            if (const std::optional<double> sent = mHost->TakeForProcessor())
+            const std::optional<double> sent = mReadAhead ? mRead : mHost->TakeForProcessor();
+            mReadAhead = false;
+            mRead.reset();
+            if (sent)
                 block.changes.mQueues.emplace_back(mTarget, std::vector<std::pair<int32, double>>{{0, *sent}});
             RecordedOutputChanges told;
             block.data.outputParameterChanges = &told;
@@ -283,6 +311,8 @@ protected:
     double mOld = 0.0;
     bool mAttached = false;
     std::optional<DispatchingHost> mHost;
+    std::optional<double> mRead; // what the host took for its next block (kRead)
+    bool mReadAhead = false;
 };
 
 TEST_P(LateControllerReport, TheHostsCopyEndsAtThePluginsValue)
