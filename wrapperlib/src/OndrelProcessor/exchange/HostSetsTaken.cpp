@@ -68,16 +68,6 @@ void HostSetsTaken::NoteDoubtful(uint32_t id, float value, float told, float hel
     mAnyDoubtful.store(true, std::memory_order_release);
 }
 
-void HostSetsTaken::EndDoubt(uint32_t id)
-{
-    for (size_t index = 0; index < mDoubtful.size(); ++index)
-        if (mDoubtful[index].mId == id) {
-            mDoubtful.erase(mDoubtful.begin() + static_cast<std::ptrdiff_t>(index));
-            break;
-        }
-    mAnyDoubtful.store(!mDoubtful.empty(), std::memory_order_release);
-}
-
 void HostSetsTaken::NoteHostValue(uint32_t id, float value)
 {
     if (id >= kIds)

@@ -42,9 +42,6 @@ public:
     // held: the parameter's value once it took the hand-over; one that moved since is settled by
     // whatever moved it, and its doubt ends unsettled.
     void NoteDoubtful(uint32_t id, float value, float told, float held);
-    // A later hand-over of id the edit controller took (or an edit it told the host): the host holds
-    // that, and the doubt about the earlier one ends.
-    void EndDoubt(uint32_t id);
     // Any thread (a block that begins while one is doubted wakes the message thread to settle it).
     bool HasDoubtful() const { return mAnyDoubtful.load(std::memory_order_acquire); }
     // The doubted hand-overs the blocks since settle: a block took the value (a set of the host's), took

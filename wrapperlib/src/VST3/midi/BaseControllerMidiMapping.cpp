@@ -647,7 +647,6 @@ bool BaseController::TakeToldValueBack(uint32_t tag, float value, bool reported)
         return true;
     if (echo.mKind != ProcessDataManager::OutputEcho::kTake)
         return false;
-    manager->HostSets().EndDoubt(tag);
     TellHostOfAudioMove(tag, echo.mValue);
     if (!IsUnderHostGesture(tag))
         TakeEngineValueFromHost(tag, echo.mValue);
@@ -689,16 +688,14 @@ tresult BaseController::HandleHostValue(uint32_t tag, double value, uint32_t fir
     // A value no block showed yet, handed over after a report's edit told the host another: JUCE's
     // dispatcher hands a worker's set that waited there over after the edit replaced it in its copy. It
     // is taken, and the host's next blocks tell whether the host holds it (SettleDoubtedHostValues).
-    // Any other hand-over taken is the host's newest word: an earlier one's doubt ends.
+    // A doubt noted earlier stays: JUCE's dispatcher may hand over an older value after a newer one (a
+    // told value waiting there after the host's own set on its thread); the blocks tell what it holds.
     ProcessDataManager* doubting = nullptr;
     const float told = GetParamNormalizedValue(tag);
     if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;
-        manager != nullptr && !IsUnderHostGesture(tag)) {
-        if (manager->HostSets().FollowsReportUnseen(tag, ToFloat(value), told))
-            doubting = manager;
-        else
-            manager->HostSets().EndDoubt(tag);
-    }
+        manager != nullptr && !IsUnderHostGesture(tag) &&
+        manager->HostSets().FollowsReportUnseen(tag, ToFloat(value), told))
+        doubting = manager;
     // Nothing changes (the host answers an edit of the plug-in's with it, as JUCE's hosting does): the
     // helpers keep their values too.
     if (GetParamNormalizedValue(tag) == ToFloat(value)) {
