@@ -42,6 +42,12 @@ public:
     // held: the parameter's value once it took the hand-over; one that moved since is settled by
     // whatever moved it, and its doubt ends unsettled.
     void NoteDoubtful(uint32_t id, float value, float told, float held);
+    // Every doubt ends unsettled (a state or preset set the values since).
+    void ForgetDoubtful()
+    {
+        mDoubtful.clear();
+        mAnyDoubtful.store(false, std::memory_order_release);
+    }
     // Any thread (a block that begins while one is doubted wakes the message thread to settle it).
     bool HasDoubtful() const { return mAnyDoubtful.load(std::memory_order_acquire); }
     // The doubted hand-overs the blocks since settle: a block took the value (a set of the host's), took

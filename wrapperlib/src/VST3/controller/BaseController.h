@@ -1343,6 +1343,8 @@ private:
     // The host hears of the parameters the run moved (TellHostOfMidiMoves).
     void ProcessorHelperValuesTaken();
     // The host's hand-overs doubted after a report's edit that the blocks since settle (message thread).
+    // A state or preset sets every value itself: the hand-overs doubted before it are settled by it.
+    void ForgetDoubtedHostValues();
     void SettleDoubtedHostValues();
     // The controller's copy, the shown position and the hardware display follow a controller value
     // the engine already plays: the parameter takes it unless something else moved it meanwhile.

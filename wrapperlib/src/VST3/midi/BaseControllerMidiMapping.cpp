@@ -749,6 +749,12 @@ void BaseController::TakeEngineValueFromHost(uint32_t tag, double value)
     HandHostValueOver(*parameter, tag, value);
 }
 
+void BaseController::ForgetDoubtedHostValues()
+{
+    if (ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr)
+        manager->HostSets().ForgetDoubtful();
+}
+
 void BaseController::SettleDoubtedHostValues()
 {
     ProcessDataManager* manager = mAudio ? mAudio->DataManager() : nullptr;

@@ -172,6 +172,7 @@ size_t BaseController::ApplyHostValuesKeptDuringLoad(bool stop)
 
 void BaseController::NotifyHostParamValuesChanged()
 {
+    ForgetDoubtedHostValues();
     if (HostAttached())
         mHostHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
 }

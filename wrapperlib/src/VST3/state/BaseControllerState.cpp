@@ -456,6 +456,7 @@ bool BaseController::setStateFromPresetData(PresetData& record, bool restoreModi
         return false;
     mPresetManager->ClearLoadFlags();
     mTitlesChangedInState = false;
+    ForgetDoubtedHostValues();
     const bool loaded = ApplyRecordSilently(record, restoreModified);
     // One notice for every applied value: none of them reached the host as an edit.
     const int32 titles = mTitlesChangedInState ? Vst::kParamTitlesChanged : 0;
