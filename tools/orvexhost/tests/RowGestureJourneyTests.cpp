@@ -8,6 +8,7 @@
 
 #include "Preset/data/PresetData.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
+#include "PresetBrowser/database/queries/PresetTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +331,75 @@ TEST(RowGestureJourney, TheRowMenusDeleteConfirmedAfterTheListWasReadAgainDelete
     EXPECT_EQ(ListShowing(journey, played).RowHolding(played + " |") != nullptr, true);
     for (const std::string& preset : doomed)
         EXPECT_EQ(ListShowing(journey, preset, false).RowHolding(preset + " |"), nullptr) << preset << " is still listed";
+}
+
+// Presets picked with Ctrl away from the one that plays stay picked through every read of the list
+// that loads nothing (another instance's save or delete seen, a search that still lists them); a load
+// then selects the preset it loaded.
+TEST(RowGestureJourney, PresetsPickedAwayFromTheOneThatPlaysStayPickedThroughReadsOfTheList)
+{
+    const std::string played = "Journey Played";
+    const std::vector<std::string> picked{"Journey Picked 1", "Journey Picked 2"};
+    Journey journey("row-picks-stay");
+    ASSERT_TRUE(journey.Start());
+    journey.Click("Toolbar_Preset_Lib");
+    journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; });
+    for (const std::string& name : {played, picked[0], picked[1], std::string("Journey Gone")})
+        SaveElsewhere(journey, name);
+    const auto rowOf = [&](const std::string& preset) {
+        const ComponentView list = ListShowing(journey, preset);
+        const ComponentView::Part* row = list.RowHolding(preset + " |");
+        EXPECT_NE(row, nullptr) << "the list shows no " << preset;
+        return std::make_pair(list.window, row != nullptr ? row->area : Area{});
+    };
+    const auto [window, playedRow] = rowOf(played);
+    journey.Click(window, playedRow);
+    ASSERT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [&](const ComponentView& box) { return box.text == played; }).text,
+              played);
+    for (const std::string& preset : {picked[0], played, picked[1]}) {
+        const Area area = rowOf(preset).second;
+        journey.MoveTo(window, area.CentreX(), area.CentreY());
+        journey.Input("keydown ctrl click 1 keyup ctrl");
+    }
+    ASSERT_EQ(SelectedNames(journey.WaitFor("PRL Body", [&](const ComponentView& list) { return SelectedNames(list) == picked; })),
+              picked);
+    const std::pair<const char*, std::function<void()>> reads[] = {
+        {"another instance's save seen",
+         [&] {
+             SaveElsewhere(journey, "Journey Elsewhere");
+             ListShowing(journey, "Journey Elsewhere");
+         }},
+        {"another instance's delete seen",
+         [&] {
+             OtherInstance(journey, [&](PresetBrowserController& other) {
+                 const std::string file = UserFile(journey, "Journey Gone").string();
+                 const std::string key = other.GetModel().GetPresetKeyFromPath(Ondrel::NormalizePresetPath(file, true));
+                 ASSERT_FALSE(key.empty());
+                 ASSERT_TRUE(other.DeletePreset(key, file)) << other.GetLastDeleteFailure();
+             });
+             ListShowing(journey, "Journey Gone", false);
+         }},
+        {"a search that lists them",
+         [&] {
+             journey.TypeInto("searchbar", "Journey P");
+             journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.RowHolding("Journey Elsewhere |") == nullptr; });
+         }},
+    };
+    for (const auto& [label, read] : reads) {
+        SCOPED_TRACE(label);
+        read();
+        EXPECT_EQ(SelectedNames(journey.Component("PRL Body")), picked);
+        EXPECT_EQ(journey.Component("Toolbar_Preset_Preset").text, played);
+    }
+    // A load selects what it loaded.
+    const Area first = rowOf(picked[0]).second;
+    journey.Click(window, first);
+    EXPECT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [&](const ComponentView& box) { return box.text == picked[0]; }).text,
+              picked[0]);
+    EXPECT_EQ(SelectedNames(journey.WaitFor("PRL Body", [&](const ComponentView& list) {
+                  return SelectedNames(list) == std::vector<std::string>{picked[0]};
+              })),
+              std::vector<std::string>{picked[0]});
 }
 
 } // namespace RowGestureJourneys

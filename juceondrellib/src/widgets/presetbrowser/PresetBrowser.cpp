@@ -392,10 +392,14 @@ void PresetBrowser::SelectCurrentPresetInList()
                     row = i;
     }
     // A range the user picked that holds the current preset stays as it is (a load it started ends
-    // after a shift-click, a refresh comes in between).
+    // after a shift-click, a refresh comes in between); so do presets picked away from it while it
+    // is the one the list last selected: a read that loaded nothing (another instance's change, a
+    // search) keeps them.
     const std::vector<int> selection = mResultList != nullptr ? mResultList->GetSelection() : std::vector<int>{};
-    const bool keepRange =
-        row != -1 && selection.size() >= 2 && std::find(selection.begin(), selection.end(), row) != selection.end();
+    const bool samePlaying = !mReselectedPath.empty() && mReselectedPath == path;
+    mReselectedPath = path;
+    const bool keepRange = selection.size() >= 2 &&
+                           (samePlaying || (row != -1 && std::find(selection.begin(), selection.end(), row) != selection.end()));
     if (keepRange) {
         ShowResultCount(static_cast<int>(selection.size()), count);
     } else {

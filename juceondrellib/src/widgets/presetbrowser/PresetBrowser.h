@@ -157,6 +157,8 @@ public:
     // The filter buttons whose visibility follows the browser tab.
     std::unordered_set<DeclarativeUI::SmartComponent*> mFilterButtons;
     bool mInSelectionNotification = false;
+    // The file of the preset that plays as the list last selected it.
+    std::string mReselectedPath;
     bool mSkipNextSearchFocus = false;
 
     DeclarativeUI::NamedSignal<void(const std::string&, int)> mNewPresetToDisplay;
