@@ -342,18 +342,17 @@ void Move(Journey& journey, const std::string& bank)
 
 // The preset's name typed into the search, and the list once the search filtered it (fewer than all
 // rows, the preset's among them): a row of the list read before the search's delay passed would be
-// clicked where the filtered list shows another row or none. The suggestions the same delay opens
-// over the list's first rows are closed by a press beside them, on the page's title.
+// clicked where the filtered list shows another row or none. The suggestions that may open over the
+// list's first rows are left out by a press beside the bar, on the page's title, right after the
+// typing: one before their delay passed keeps them shut, one after it closes them.
 void SearchFor(Journey& journey, const std::string& preset, int all)
 {
     journey.TypeInto("searchbar", preset);
+    const ComponentView title = journey.Component("Preset Browser Title");
+    journey.Click(title.window, title.bounds);
     journey.WaitFor("PRL Body", [&](const ComponentView& list) {
         return list.rowCount < all && list.RowHolding(preset + " |") != nullptr;
     });
-    if (!journey.Component("SearchResultDialog").showing)
-        return;
-    const ComponentView title = journey.Component("Preset Browser Title");
-    journey.Click(title.window, title.bounds);
     EXPECT_FALSE(journey.WaitFor("SearchResultDialog", [](const ComponentView& dialog) { return !dialog.showing; }).showing)
         << "a press beside the search's suggestions left them open";
 }
