@@ -278,6 +278,41 @@ TEST(RowGestureJourney, AGestureActsOnThePresetPressedWhateverTheListReadBeforeI
         }
 }
 
+// The row of the preset as the list draws it once it shows it: the list's window and the row's area.
+std::pair<std::string, Area> RowOf(Journey& journey, const std::string& preset)
+{
+    const ComponentView list = ListShowing(journey, preset);
+    const ComponentView::Part* row = list.RowHolding(preset + " |");
+    EXPECT_NE(row, nullptr) << "the list shows no " << preset;
+    return {list.window, row != nullptr ? row->area : Area{}};
+}
+
+// The page open on presets another instance saved (`played`, `picked`, `others`), `played` loaded by a
+// click on its row, and `picked` picked with Ctrl, the one that plays left out.
+void PickAwayFromThePlayingOne(Journey& journey, const std::string& played, const std::vector<std::string>& picked,
+                               const std::vector<std::string>& others = {})
+{
+    journey.Click("Toolbar_Preset_Lib");
+    journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; });
+    SaveElsewhere(journey, played);
+    for (const std::vector<std::string>* names : {&picked, &others})
+        for (const std::string& name : *names)
+            SaveElsewhere(journey, name);
+    const auto [window, playedRow] = RowOf(journey, played);
+    journey.Click(window, playedRow);
+    ASSERT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [&](const ComponentView& box) { return box.text == played; }).text,
+              played);
+    std::vector<std::string> clicks = picked;
+    clicks.insert(clicks.begin() + 1, played);
+    for (const std::string& preset : clicks) {
+        const Area area = RowOf(journey, preset).second;
+        journey.MoveTo(window, area.CentreX(), area.CentreY());
+        journey.Input("keydown ctrl click 1 keyup ctrl");
+    }
+    ASSERT_EQ(SelectedNames(journey.WaitFor("PRL Body", [&](const ComponentView& list) { return SelectedNames(list) == picked; })),
+              picked);
+}
+
 // The row menu's delete, confirmed after the list was read again, deletes the presets the menu was
 // opened on: two presets picked with Ctrl away from the one that plays, whose row a read of the list
 // selects again.
@@ -287,30 +322,8 @@ TEST(RowGestureJourney, TheRowMenusDeleteConfirmedAfterTheListWasReadAgainDelete
     const std::vector<std::string> doomed{"Journey Doomed 1", "Journey Doomed 2"};
     Journey journey("row-menu-delete");
     ASSERT_TRUE(journey.Start());
-    journey.Click("Toolbar_Preset_Lib");
-    journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; });
-    for (const std::string& name : {played, doomed[0], doomed[1]})
-        SaveElsewhere(journey, name);
-    const auto rowOf = [&](const std::string& preset) {
-        const ComponentView list = ListShowing(journey, preset);
-        const ComponentView::Part* row = list.RowHolding(preset + " |");
-        EXPECT_NE(row, nullptr) << "the list shows no " << preset;
-        return std::make_pair(list.window, row != nullptr ? row->area : Area{});
-    };
-    const auto [window, playedRow] = rowOf(played);
-    journey.Click(window, playedRow);
-    ASSERT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [&](const ComponentView& box) { return box.text == played; }).text,
-              played);
-    // Ctrl picks both, and leaves the one that plays.
-    for (const std::string& preset : {doomed[0], played, doomed[1]}) {
-        const Area area = rowOf(preset).second;
-        journey.MoveTo(window, area.CentreX(), area.CentreY());
-        journey.Input("keydown ctrl click 1 keyup ctrl");
-    }
-    const ComponentView picked =
-        journey.WaitFor("PRL Body", [&](const ComponentView& list) { return SelectedNames(list) == doomed; });
-    ASSERT_EQ(SelectedNames(picked), doomed);
-    const Area first = rowOf(doomed[0]).second;
+    ASSERT_NO_FATAL_FAILURE(PickAwayFromThePlayingOne(journey, played, doomed));
+    const auto [window, first] = RowOf(journey, doomed[0]);
     journey.MoveTo(window, first.CentreX(), first.CentreY());
     journey.Input("click 3");
     journey.ChooseFromMenu("Delete Preset");
@@ -342,27 +355,7 @@ TEST(RowGestureJourney, PresetsPickedAwayFromTheOneThatPlaysStayPickedThroughRea
     const std::vector<std::string> picked{"Journey Picked 1", "Journey Picked 2"};
     Journey journey("row-picks-stay");
     ASSERT_TRUE(journey.Start());
-    journey.Click("Toolbar_Preset_Lib");
-    journey.WaitFor("PRL Body", [](const ComponentView& list) { return list.reached && list.rowCount > 2; });
-    for (const std::string& name : {played, picked[0], picked[1], std::string("Journey Gone")})
-        SaveElsewhere(journey, name);
-    const auto rowOf = [&](const std::string& preset) {
-        const ComponentView list = ListShowing(journey, preset);
-        const ComponentView::Part* row = list.RowHolding(preset + " |");
-        EXPECT_NE(row, nullptr) << "the list shows no " << preset;
-        return std::make_pair(list.window, row != nullptr ? row->area : Area{});
-    };
-    const auto [window, playedRow] = rowOf(played);
-    journey.Click(window, playedRow);
-    ASSERT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [&](const ComponentView& box) { return box.text == played; }).text,
-              played);
-    for (const std::string& preset : {picked[0], played, picked[1]}) {
-        const Area area = rowOf(preset).second;
-        journey.MoveTo(window, area.CentreX(), area.CentreY());
-        journey.Input("keydown ctrl click 1 keyup ctrl");
-    }
-    ASSERT_EQ(SelectedNames(journey.WaitFor("PRL Body", [&](const ComponentView& list) { return SelectedNames(list) == picked; })),
-              picked);
+    ASSERT_NO_FATAL_FAILURE(PickAwayFromThePlayingOne(journey, played, picked, {"Journey Gone"}));
     const std::pair<const char*, std::function<void()>> reads[] = {
         {"another instance's save seen",
          [&] {
@@ -392,7 +385,7 @@ TEST(RowGestureJourney, PresetsPickedAwayFromTheOneThatPlaysStayPickedThroughRea
         EXPECT_EQ(journey.Component("Toolbar_Preset_Preset").text, played);
     }
     // A load selects what it loaded.
-    const Area first = rowOf(picked[0]).second;
+    const auto [window, first] = RowOf(journey, picked[0]);
     journey.Click(window, first);
     EXPECT_EQ(journey.WaitFor("Toolbar_Preset_Preset", [&](const ComponentView& box) { return box.text == picked[0]; }).text,
               picked[0]);

@@ -290,6 +290,34 @@ TEST_F(PresetBrowserBanksTest, ThePresetOnThePanelFollowsItsBankRenamedByAnother
     EXPECT_EQ(mManager.GetCurrentPreset().id.bank, "Far");
 }
 
+// Where a user preset of the instrument lives under the data root.
+std::string UserPresetPath(const std::string& root, const std::string& preset, const std::string& bank)
+{
+    return root + "/" + InstrumentCatalogue::GetFullName(kOwnId, true) + "/User/" + bank + "/" + preset;
+}
+
+// A data folder of its own (one for each case) and an instance on it showing a page, its initialisation
+// finished over two user presets: "Kept" in the bank "Other" and "Seed" (`seed`, its file) in "Mine".
+struct TwoBankFolder {
+    TemporaryFolder folder;
+    std::string root = folder.Path() + "/data";
+    bool made = fs::create_directories(root); // before the instance opens its file there
+    RecordingPresetManager manager;
+    FakePage page;
+    PresetBrowserController browser{root + "/db.db3", &manager, {"Orvex V3"}};
+    std::string seed = UserPresetPath(root, "Seed", "Mine");
+
+    TwoBankFolder()
+    {
+        browser.Initialize(false, false, false);
+        browser.GetModel().AddInstruments({kOwnId});
+        EXPECT_TRUE(BrowserControllerTesting::WriteBassPreset(browser, UserPresetPath(root, "Kept", "Other"), "Kept", "Other"));
+        EXPECT_TRUE(BrowserControllerTesting::WriteBassPreset(browser, seed, "Seed", "Mine"));
+        browser.setBrowserComponent(&page);
+        browser.FinishInitialization();
+    }
+};
+
 // The list filtered by a bank that another instance deleted, renamed or emptied, read again here (a
 // search typed, a list after an edit) before this instance looked at the database for other changes:
 // the filter, whose names the chips and lit tiles show, is the bank under its new name, or nothing
@@ -327,24 +355,10 @@ TEST_F(PresetBrowserBanksTest, AListReadAfterAnotherInstanceChangedTheFilterBank
     for (const auto& [read, again] : reads)
         for (const auto& [name, change, filter, listed] : cases) {
             SCOPED_TRACE(std::string(name) + ", " + read);
-            // A data folder of its own for each case.
-            TemporaryFolder folder;
-            const std::string root = folder.Path() + "/data";
-            fs::create_directories(root);
-            RecordingPresetManager manager;
-            FakePage page;
-            PresetBrowserController browser(root + "/db.db3", &manager, {"Orvex V3"});
-            browser.Initialize(false, false, false);
-            browser.GetModel().AddInstruments({kOwnId});
-            const auto write = [&](const std::string& preset, const std::string& bank) {
-                const std::string path = root + "/" + InstrumentCatalogue::GetFullName(kOwnId, true) + "/User/" + bank + "/" + preset;
-                EXPECT_TRUE(BrowserControllerTesting::WriteBassPreset(browser, path, preset, bank));
-                return path;
-            };
-            write("Kept", "Other");
-            const std::string seed = write("Seed", "Mine");
-            browser.setBrowserComponent(&page);
-            browser.FinishInitialization();
+            TwoBankFolder data;
+            PresetBrowserController& browser = data.browser;
+            const std::string& root = data.root;
+            const std::string& seed = data.seed;
             browser.GetPacksController().SetSelectedNames({"Mine"});
             browser.filterPresetList(true, false);
             ASSERT_EQ(browser.GetModel().ResultRows().size(), 1u);
@@ -377,9 +391,7 @@ TEST_F(PresetBrowserBanksTest, AListReadFirstAfterAnotherInstancesChangeTakesInA
         ASSERT_TRUE(other.UpdatePresetFileFromInfo(info, key, false));
         other.RemoveOrphanEntries(false);
     };
-    const auto pathOf = [](const std::string& root, const std::string& preset, const std::string& bank) {
-        return root + "/" + InstrumentCatalogue::GetFullName(kOwnId, true) + "/User/" + bank + "/" + preset;
-    };
+    const auto pathOf = UserPresetPath;
     const std::pair<const char*, Change> changes[] = {
         {"a preset saved in a new bank",
          [&](PresetBrowserController& other, const std::string& root) {
@@ -419,19 +431,11 @@ TEST_F(PresetBrowserBanksTest, AListReadFirstAfterAnotherInstancesChangeTakesInA
     for (const auto& [read, again] : reads)
         for (const auto& [name, change] : changes) {
             SCOPED_TRACE(std::string(name) + ", then " + read);
-            TemporaryFolder folder;
-            const std::string root = folder.Path() + "/data";
-            fs::create_directories(root);
-            RecordingPresetManager manager;
-            FakePage page;
-            PresetBrowserController browser(root + "/db.db3", &manager, {"Orvex V3"});
-            browser.Initialize(false, false, false);
-            browser.GetModel().AddInstruments({kOwnId});
-            ASSERT_TRUE(BrowserControllerTesting::WriteBassPreset(browser, pathOf(root, "Kept", "Other"), "Kept", "Other"));
-            const std::string seed = pathOf(root, "Seed", "Mine");
-            ASSERT_TRUE(BrowserControllerTesting::WriteBassPreset(browser, seed, "Seed", "Mine"));
-            browser.setBrowserComponent(&page);
-            browser.FinishInitialization();
+            TwoBankFolder data;
+            PresetBrowserController& browser = data.browser;
+            RecordingPresetManager& manager = data.manager;
+            const std::string& root = data.root;
+            const std::string& seed = data.seed;
             browser.filterPresetList(true, false);
             const std::string seedKey = browser.GetModel().GetPresetKeyFromPath(seed);
             ASSERT_FALSE(seedKey.empty());
