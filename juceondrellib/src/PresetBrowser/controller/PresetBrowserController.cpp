@@ -29,6 +29,7 @@
 #include "DatabaseNoticeBoard.h"
 #include "PresetBrowser/filters/TagsController.h"
 #include "PresetBrowser/toolbar/IBrowserToolbar.h"
+#include "PresetBrowser/database/connection/RowText.h"
 #include "PresetBrowser/database/connection/UnixSeconds.h"
 
 #include <juce_events/juce_events.h>
@@ -628,11 +629,9 @@ uint64_t PresetBrowserController::fillsBegun()
     uint64_t time = 0;
     if (mModel.GetStatus(kFillsBegunRow, value, time) != 0)
         return 0;
-    // Bounded: the row comes from outside.
-    uint64_t count = 0;
-    for (size_t i = 0; i < value.size() && i < 18 && value[i] >= '0' && value[i] <= '9'; ++i)
-        count = count * 10 + static_cast<uint64_t>(value[i] - '0');
-    return count;
+    // The row comes from outside: no count below 0.
+    const int64_t count = RowText::Integer(value.c_str());
+    return count > 0 ? static_cast<uint64_t>(count) : 0;
 }
 
 int PresetBrowserController::countFillBegun()

@@ -302,16 +302,12 @@ void PresetBrowserController::RefilterEditedPresets(const std::vector<std::strin
     if (mFiltering)
         return;
     followFilterBanksBeforeListing();
-    // Only this instance's own edits since the list was read: the rows it did not edit are as listed.
-    if (mShuffle || mModel.Settings().firstOnly || mModel.ResultRows().empty() ||
-        mListFreshness.ChangedElsewhere(mModel.GetDatabase().ChangeMark())) {
-        filterPresetList(true, reselectCurrent);
-        return;
-    }
     bool followed = false;
     const std::optional<Database::Mark> mark = markAfterFollowingFile(followed);
     bool reused = false;
-    {
+    // Only this instance's own edits since the list was read: the rows it did not edit are as listed.
+    if (!mShuffle && !mModel.Settings().firstOnly && !mModel.ResultRows().empty() &&
+        !mListFreshness.ChangedElsewhere(mark)) {
         FlagScope busy(mFiltering);
         const bool multiSelection = mBrowserPage != nullptr && mBrowserPage->GetSelectedRowCount() >= 2;
         CTiming timing("Time to refilter edited presets", CLog::kInfo, true, "timing");
