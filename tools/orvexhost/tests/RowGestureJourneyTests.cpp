@@ -257,6 +257,7 @@ TEST(RowGestureJourney, AGestureActsOnThePresetPressedWhateverTheListReadBeforeI
                     return false;
                 });
                 EXPECT_TRUE(popup.reached) << "a gesture on a preset gone from the list was not told";
+                journey.ScreenShot("row-gesture-told-" + std::to_string(made));
                 EXPECT_FALSE(journey.Component("menu").showing) << "a menu opened for a preset gone from the list";
                 EXPECT_EQ(journey.Component("Toolbar_Preset_Preset").text, kPlaying)
                     << "another preset plays after a gesture on a preset gone from the list";
