@@ -81,6 +81,11 @@ std::string GetExtension(std::string_view path)
     return std::string(dot == std::string_view::npos ? path : path.substr(dot));
 }
 
+bool IsHiddenName(std::string_view name)
+{
+    return name.size() >= 2 && name[0] == '.';
+}
+
 std::string RemoveLibPrefix(std::string_view name)
 {
     return std::string(name.substr(0, 3) == "lib" ? name.substr(3) : name);

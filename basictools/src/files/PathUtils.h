@@ -35,6 +35,9 @@ std::string PartBelow(std::string_view path, std::string_view folder);
 std::string WithTrailingSlash(std::string folder);
 // "libfoo" gives "foo"; names not starting with "lib" stay as they are.
 std::string RemoveLibPrefix(std::string_view name);
+// A file name starting with a dot (not "." itself): the temporary files of atomic writes and a
+// desktop's side files.
+bool IsHiddenName(std::string_view name);
 
 // The folder of table row index, with a leading '~' expanded from HOME;
 // false (out untouched) for rows outside 0 to 7.

@@ -104,6 +104,10 @@ void PlaylistFile::Init(const std::string& name, const std::string& instrument)
                                          {SqlValue::Key(instrumentKey)}, Database::RowToUnsigned, &count);
             data.idx = static_cast<int32_t>(std::min<uint64_t>(count, INT32_MAX));
         }
+        // The folder comes before the row: a row without its folder is a playlist deleted
+        // elsewhere, which the start of any instance removes.
+        std::error_code made;
+        fs::create_directories(GetPlaylistFolder(), made);
         model->AddPlaylist(data.name, instrumentKey, data.idx);
         playlistKey = model->GetPlaylistKey(data.name, instrumentKey);
     }
@@ -164,11 +168,17 @@ bool PlaylistFile::IsOwnCopy(const std::string& path) const
 
 void PlaylistFile::Save(bool checkPresets)
 {
+    save(checkPresets, false);
+}
+
+void PlaylistFile::SaveBack()
+{
+    save(true, true);
+}
+
+void PlaylistFile::save(bool checkPresets, bool onlyIfUnchanged)
+{
     lastSaveFailure.clear();
-    if (checkPresets && !CheckPresets()) {
-        lastSaveFailure = "its presets could not be looked at or recorded in the preset database";
-        return;
-    }
     std::error_code missing;
     if (opening == Opening::kExisting && !fs::is_directory(GetPlaylistFolder(), missing)) {
         OLOG("playlists", CLog::kError, "The playlist " + data.name + " went while it was changed: not written back");
@@ -176,8 +186,20 @@ void PlaylistFile::Save(bool checkPresets)
         return;
     }
     OLOG("playlists", CLog::kInfo, "Saving playlist " + data.name);
+    // Its rows and its file change together, under the folder's lock.
+    bool presetsFailed = false;
+    const auto checked = [&] {
+        presetsFailed = checkPresets && !CheckPresets();
+        return !presetsFailed;
+    };
     std::string why;
-    if (!SerializeJsonFile(filePath, data, true, &why))
+    if (WriteLocked(checked, onlyIfUnchanged, &why))
+        return;
+    if (presetsFailed)
+        lastSaveFailure = "its presets could not be looked at or recorded in the preset database";
+    else if (ChangedSinceRead())
+        lastSaveFailure = why;
+    else
         lastSaveFailure = "its file could not be written (" + why + ")";
 }
 

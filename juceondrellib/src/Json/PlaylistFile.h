@@ -45,6 +45,10 @@ public:
     // whose folder went meanwhile is not written back. Why the last save wrote nothing, in the
     // user's words, is in LastSaveFailure (empty after a save that wrote the file).
     void Save(bool checkPresets) override;
+    // As Save with its presets checked, for a scan that read the file a while ago: nothing is
+    // written, rows included, when the file changed since (LastSaveFailure says so, and
+    // ChangedSinceRead).
+    void SaveBack();
     const std::string& LastSaveFailure() const { return lastSaveFailure; }
     // Drops the entries whose preset row (or, with local copies, file) is
     // gone and rewrites the playlist's entry rows; false when they could not
@@ -120,6 +124,8 @@ private:
     bool localCopies = true;
     bool keepIndexes = false;
     Opening opening = Opening::kOrCreate;
+    void save(bool checkPresets, bool onlyIfUnchanged);
+
     std::string lastSaveFailure;
 };
 

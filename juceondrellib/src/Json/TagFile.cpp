@@ -143,9 +143,7 @@ bool TagFile::writeLinks(const std::map<std::string, std::string>& keys)
 
 void TagFile::Save(bool checkPresets)
 {
-    if (checkPresets && !CheckPresets())
-        return;
-    SerializeJsonFile(filePath, data, true);
+    WriteLocked([this, checkPresets] { return !checkPresets || CheckPresets(); }, false);
 }
 
 } // namespace Ondrel::JuceOndrelLib

@@ -145,13 +145,24 @@ bool TagsController::WriteTag(TagFile& tag, const std::string& tagName)
     mLastWriteFailure.clear();
     const std::string unchanged = "The tag \"" + tag.Data().display_name + "\" was not changed: ";
     std::string why;
-    if (!tag.WritePresetLinks()) {
-        mLastWriteFailure =
-            unchanged + "the preset database could not record it (" + mOwner.GetModel().GetDatabase().LastFailureText() + ").";
-    } else if (!TagFile::SerializeJsonFile(tag.GetFilePath(), tag.Data(), true, &why)) {
-        // The file is the tag: its links go back to what it holds.
-        TagFile(tagName, mOwner).WritePresetLinks();
-        mLastWriteFailure = unchanged + "its file could not be written (" + why + ").";
+    bool tried = false;
+    bool linked = false;
+    // The links and the file change together, under the folder's lock.
+    const auto link = [&] {
+        tried = true;
+        return linked = tag.WritePresetLinks();
+    };
+    if (!tag.WriteLocked(link, false, &why)) {
+        if (!tried) {
+            mLastWriteFailure = unchanged + "its file could not be written (" + why + ").";
+        } else if (!linked) {
+            mLastWriteFailure = unchanged + "the preset database could not record it (" +
+                                mOwner.GetModel().GetDatabase().LastFailureText() + ").";
+        } else {
+            // The file is the tag: its links go back to what it holds.
+            TagFile(tagName, mOwner).WritePresetLinks();
+            mLastWriteFailure = unchanged + "its file could not be written (" + why + ").";
+        }
     }
     if (mLastWriteFailure.empty())
         return true;

@@ -1,6 +1,7 @@
 #include "PlaylistArchive.h"
 
 #include "files/FileReplacement.h"
+#include "files/PathUtils.h"
 #include "text/StringUtils.h"
 #include "files/BoundedFile.h"
 #include "files/BoundedFileStream.h"
@@ -45,10 +46,18 @@ void PlaylistArchive::Write(const std::string& folder, const std::string& archiv
     {
         std::ostringstream out(std::ios::out | std::ios::binary);
         Poco::Zip::Compress compress(out, true);
-        // Name order, each folder before what it holds.
+        // Name order, each folder before what it holds. Hidden files are no part of a playlist:
+        // the temporary files of writes under way, a desktop's side files.
         std::vector<fs::path> paths;
-        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-            paths.push_back(entry.path());
+        for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator();
+             ++entry) {
+            if (PathUtils::IsHiddenName(entry->path().filename().string())) {
+                if (entry->is_directory())
+                    entry.disable_recursion_pending();
+                continue;
+            }
+            paths.push_back(entry->path());
+        }
         std::sort(paths.begin(), paths.end());
         for (const fs::path& path : paths) {
             const std::string name = rootName + "/" + fs::relative(path, folder).generic_string();

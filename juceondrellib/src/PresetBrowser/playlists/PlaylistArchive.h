@@ -14,6 +14,7 @@ public:
     // Writes the folder's content under `rootName` into a temporary file
     // beside `archivePath` and renames it over `archivePath` only once the
     // archive is complete: a failure leaves an earlier archive as it was.
+    // Hidden files (a write's temporary file) stay out.
     // Throws (the zip library's exception or std::runtime_error) on failure.
     static void Write(const std::string& folder, const std::string& archivePath, const std::string& rootName);
     struct Entry {

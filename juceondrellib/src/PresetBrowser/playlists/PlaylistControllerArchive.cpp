@@ -9,6 +9,7 @@
 #include "Preset/data/PresetFolders.h"
 #include "PresetBrowser/toolbar/IOutputHWManager.h"
 #include "PlaylistArchive.h"
+#include "files/FolderWriteLock.h"
 #include "PresetBrowser/controller/PresetBrowserController.h"
 #include "files/UserDataFolder.h"
 
@@ -103,6 +104,10 @@ bool PlaylistController::Export(const std::string& playlist, const std::string& 
         return failed("the folder " + folder + " cannot be written to: " +
                       std::strerror(::access(folder.c_str(), W_OK) != 0 ? errno : EACCES));
     try {
+        // The folder as one writer left it: no write of its record lands while it is archived.
+        const FolderWriteLock lock(file->GetPlaylistFolder(), PlaylistFile::kWritePatience);
+        if (!lock.MayWrite())
+            return failed("\"" + playlist + "\" could not be read whole: " + lock.Failure());
         PlaylistArchive::Write(file->GetPlaylistFolder(), archivePath, rootName);
     } catch (const std::exception& error) {
         return failed(error.what());

@@ -50,6 +50,8 @@ constexpr int kPresetsPerCommit = 33;
 constexpr size_t kQueuedFilesPerFlush = 500;
 constexpr int kRepairsPerCommit = 31;
 constexpr size_t kMaxDescriptionValues = 30000;
+// How often a scan reads a playlist or tag again that another writer changed since it read it.
+constexpr int kWriteBackAttempts = 3;
 const char* const kDefaultTagNames[] = {"Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Gray"};
 const char* const kExcludedFolders[] = {"FactoryEdit", "tmp", "Shared"};
 
@@ -83,12 +85,6 @@ bool IsScannedFolder(const fs::directory_entry& entry)
 {
     std::error_code error;
     return !entry.is_symlink(error) && entry.is_directory(error);
-}
-
-// Temporary files of atomic writes and desktop side files start with a dot.
-bool IsHiddenFileName(const std::string& name)
-{
-    return name.size() >= 2 && name[0] == '.';
 }
 
 // Whether a user preset's row names the bank its file's folder is (no bank at all, or another
@@ -274,7 +270,7 @@ bool PresetPopulation::registerPresetFile(Scan& scan, const fs::directory_entry&
         OLOG("database", CLog::kNotice, "Removed a temporary file left by an earlier session: " + path);
         return false;
     }
-    if (IsHiddenFileName(name))
+    if (PathUtils::IsHiddenName(name))
         return false;
     // Another instance may have renamed, moved or deleted it since the folder was listed.
     struct stat status {};
@@ -326,7 +322,7 @@ bool PresetPopulation::ProcessPresetsFiles(const std::string& folder, Snapshot& 
     Scan scan{paths, NormalizePresetPath(folder, true), {}, {}, {}};
     scan.forceHidden = forceHidden;
     scan.factoryFolder = factoryFolder;
-    std::vector<std::unique_ptr<PlaylistFile>> playlists;
+    std::vector<ScannedPlaylist> playlists;
     const std::string instrumentName = fs::path(folder).filename().string();
     // A stop request is honoured between two files: the release of the
     // plug-in waits for the file being read, never for the rest of the scan.
@@ -358,8 +354,8 @@ bool PresetPopulation::ProcessPresetsFiles(const std::string& folder, Snapshot& 
     }
     flushScan(scan);
     if (!mStopRequested)
-        for (const auto& playlist : playlists)
-            playlist->Save(true);
+        for (ScannedPlaylist& playlist : playlists)
+            writeBack(playlist, instrumentName);
     return scan.queuedAny;
 }
 
@@ -472,7 +468,7 @@ bool PresetPopulation::stillAsScanned(const PendingPresetFile& pending, bool ins
 }
 
 void PresetPopulation::scanPlaylists(Scan& scan, const fs::path& folder, const std::string& instrumentName,
-                                     std::vector<std::unique_ptr<PlaylistFile>>& playlists)
+                                     std::vector<ScannedPlaylist>& playlists)
 {
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (mStopRequested)
@@ -481,7 +477,7 @@ void PresetPopulation::scanPlaylists(Scan& scan, const fs::path& folder, const s
         if (entry.is_symlink(error))
             continue; // neither entered nor removed: its target is not ours
         // A file beside the playlists' folders is not the plug-in's (a user's archive, a note): it stays.
-        if (!entry.is_directory(error) || IsHiddenFileName(entry.path().filename().string()))
+        if (!entry.is_directory(error) || PathUtils::IsHiddenName(entry.path().filename().string()))
             continue;
         if (mController == nullptr)
             continue;
@@ -493,6 +489,7 @@ void PresetPopulation::scanPlaylists(Scan& scan, const fs::path& folder, const s
             OLOG("playlists", CLog::kError, std::string("[processPresetsFiles] ") + error.what());
             continue;
         }
+        ScannedPlaylist scanned{entry.path().filename().string(), {}, nullptr};
         try {
             for (const auto& song : fs::directory_iterator(entry.path())) {
                 if (!IsScannedFolder(song))
@@ -510,13 +507,49 @@ void PresetPopulation::scanPlaylists(Scan& scan, const fs::path& folder, const s
                     }
                 }
                 playlist->ProcessPresets(song.path().filename().string(), items);
+                scanned.songs.emplace_back(song.path().filename().string(), std::move(items));
             }
         } catch (const fs::filesystem_error& error) {
             // A playlist the disk cannot list whole is left as it is (its file is not written again).
             OLOG("playlists", CLog::kWarning, std::string("A playlist could not be read whole, left as it is: ") + error.what());
             continue;
         }
-        playlists.push_back(std::move(playlist));
+        scanned.file = std::move(playlist);
+        playlists.push_back(std::move(scanned));
+    }
+}
+
+void PresetPopulation::writeBack(ScannedPlaylist& playlist, const std::string& instrumentName)
+{
+    for (int attempt = 1;; ++attempt) {
+        if (mWriteBackHook)
+            mWriteBackHook(playlist.file->GetFilePath());
+        playlist.file->SaveBack();
+        if (!playlist.file->ChangedSinceRead())
+            return;
+        if (attempt == kWriteBackAttempts || mStopRequested) {
+            OLOG("playlists", CLog::kWarning,
+                 "The playlist " + playlist.name + " kept changing elsewhere while it was scanned: left as it is");
+            return;
+        }
+        try {
+            playlist.file =
+                std::make_unique<PlaylistFile>(playlist.name, instrumentName, mController, &mModel, true, false);
+        } catch (const CException& error) {
+            OLOG("playlists", CLog::kError, std::string("[processPresetsFiles] ") + error.what());
+            return;
+        }
+        // What the other writer removed or moved meanwhile is not brought back.
+        for (auto& [song, items] : playlist.songs) {
+            std::error_code error;
+            if (!fs::is_directory(playlist.file->GetSongFolder(song), error))
+                continue;
+            std::erase_if(items, [](const auto& item) {
+                std::error_code gone;
+                return !fs::is_regular_file(item.second, gone);
+            });
+            playlist.file->ProcessPresets(song, items);
+        }
     }
 }
 
@@ -1019,11 +1052,18 @@ void PresetPopulation::RestoreTags()
         return;
     fs::create_directories(TagFile::FolderOf(mSettings.dataRoot));
     for (const JsonData::Tag& defaults : DefaultTags()) {
-        // Loading reads the file, then writes the tag's row; no transaction is
-        // held while a file from outside is parsed.
-        const auto tag = std::make_unique<TagFile>(defaults.name, *mController);
-        if (tag->CheckPresets())
-            TagFile::SerializeJsonFile(tag->GetFilePath(), tag->Data(), true);
+        // Loading reads the file, then writes the tag's row; no transaction is held while a file
+        // from outside is parsed. An edit of the tag since it was read (this instance's or another
+        // one's) stays: the tag is read again, a few times at most.
+        for (int attempt = 1; attempt <= kWriteBackAttempts && !mStopRequested; ++attempt) {
+            const auto tag = std::make_unique<TagFile>(defaults.name, *mController);
+            if (mWriteBackHook)
+                mWriteBackHook(tag->GetFilePath());
+            if (tag->WriteLocked([&tag] { return tag->CheckPresets(); }, true) || !tag->ChangedSinceRead())
+                break;
+            OLOG("preset", CLog::kInfo,
+                 "The tag " + defaults.name + " changed elsewhere since it was read: read again");
+        }
     }
 }
 

@@ -113,6 +113,9 @@ public:
     // with the stop flag (a test holds the scan there; the hook must return
     // once the flag is set).
     void SetFileHook(std::function<void(const std::atomic<bool>&)> hook) { mFileHook = std::move(hook); }
+    // Called on the scan's thread between a playlist's or tag's file read and its write-back,
+    // with that file (a test edits it there as another writer would).
+    void SetWriteBackHook(std::function<void(const std::string& file)> hook) { mWriteBackHook = std::move(hook); }
     // Called on the scan's thread each time a part of a scan has been written
     // to the database (the browser then shows the presets found so far).
     void SetProgressHook(std::function<void()> hook) { mProgressHook = std::move(hook); }
@@ -155,6 +158,12 @@ private:
         bool hidden = false;
         std::string path{}; // the file read (an update's row named it when the scan began)
     };
+    // A playlist the scan read, with the presets it found in each song's folders.
+    struct ScannedPlaylist {
+        std::string name;
+        std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> songs;
+        std::unique_ptr<PlaylistFile> file;
+    };
     struct Scan {
         Snapshot& paths;
         std::string root; // the canonical scanned folder: no link leads out of it
@@ -194,7 +203,10 @@ private:
     // The playlist folders of an instrument's "Playlists": each playlist is
     // loaded and its song folders' copies registered and added to it.
     void scanPlaylists(Scan& scan, const std::filesystem::path& folder, const std::string& instrumentName,
-                       std::vector<std::unique_ptr<PlaylistFile>>& playlists);
+                       std::vector<ScannedPlaylist>& playlists);
+    // Writes a scanned playlist back; one another writer changed since it was read is read again
+    // and the scan's presets added to what it holds now, a few times at most.
+    void writeBack(ScannedPlaylist& playlist, const std::string& instrumentName);
     // A new file without an author gets its file name as the author.
     bool readScannedPreset(Scan& scan, const std::string& path, const std::string& fileName, bool isNew,
                            bool inPlaylist, PresetDataId& identity);
@@ -214,6 +226,7 @@ private:
     IPresetRecords* mController = nullptr;
     std::function<void()> mStepHook;
     std::function<void(const std::atomic<bool>&)> mFileHook;
+    std::function<void(const std::string&)> mWriteBackHook;
     std::function<void()> mProgressHook;
     std::function<void()> mRepairVariations;
 };

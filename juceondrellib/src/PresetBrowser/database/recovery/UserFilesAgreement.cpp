@@ -1,5 +1,6 @@
 #include "UserFilesAgreement.h"
 
+#include "files/PathUtils.h"
 #include "PresetBrowser/database/queries/PresetBrowserModel.h"
 #include "PresetBrowser/database/queries/PresetTexts.h"
 
@@ -13,12 +14,6 @@ namespace {
 
 // stored path -> bank name (empty when the row's bank is no user bank)
 using Rows = std::map<std::string, std::string>;
-
-// Temporary files of atomic writes and desktop side files start with a dot, as the filling reads them.
-bool IsHidden(const std::string& name)
-{
-    return name.size() >= 2 && name[0] == '.';
-}
 
 int AddRow(void* user, int columnCount, char** texts, char**)
 {
@@ -48,13 +43,14 @@ bool UserFilesAgreement::Holds(PresetBrowserModel& model, const std::string& ins
     size_t matched = 0;
     for (fs::directory_iterator bank(user, error), end; !error && bank != end; bank.increment(error)) {
         std::error_code inner;
-        if (bank->is_symlink(inner) || !bank->is_directory(inner) || IsHidden(bank->path().filename().string()))
+        if (bank->is_symlink(inner) || !bank->is_directory(inner) ||
+            PathUtils::IsHiddenName(bank->path().filename().string()))
             continue;
         const std::string bankName = bank->path().filename().string();
         for (fs::directory_iterator file(bank->path(), inner), last; !inner && file != last; file.increment(inner)) {
             const std::string name = file->path().filename().string();
             std::error_code kind;
-            if (IsHidden(name) || !file->is_regular_file(kind))
+            if (PathUtils::IsHiddenName(name) || !file->is_regular_file(kind))
                 continue;
             if (++files > kMostFiles)
                 return false;

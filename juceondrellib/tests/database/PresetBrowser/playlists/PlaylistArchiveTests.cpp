@@ -76,6 +76,10 @@ TEST_F(FilledPlaylistTest, AnExportedArchiveHoldsTheFolderUnderItsName)
 {
     std::string error;
     ASSERT_TRUE(mPlaylists->AddSong("Live", "Encore", error, false));
+    // Writes under way (a scan's, another instance's) leave their temporary files, gone a moment
+    // later: no part of the playlist.
+    std::ofstream(mFolder.Path() + "/Orvex V3/Playlists/Live/.Live.json.4242.1.tmp") << "{";
+    std::ofstream(SongFolder("Song 1") + mPlaylists->GetItems()[1].entry.uuid + "/.A.4242.2.tmp") << "x";
     const std::string archive = mFolder.Path() + "/Live.oplst";
     ASSERT_TRUE(mPlaylists->Export("Live", archive, "Live"));
 
