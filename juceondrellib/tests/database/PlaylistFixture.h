@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -26,6 +27,29 @@ using Ondrel::JuceOndrelLib::PlaylistItem;
 using Ondrel::JuceOndrelLib::SqlValue;
 using PlaylistFakes::RecordingMenu;
 using PlaylistFakes::RecordingView;
+
+// What a playlist file holds, as the tables of edits check it: its songs' names, its entries' count.
+using FileCheck = std::function<bool(const nlohmann::json& file)>;
+inline FileCheck SongsAre(std::set<std::string> expected)
+{
+    return [expected](const nlohmann::json& file) {
+        std::set<std::string> held;
+        for (const auto& song : file["songs"])
+            held.insert(song["name"].get<std::string>());
+        return held == expected;
+    };
+}
+inline size_t EntriesIn(const nlohmann::json& file)
+{
+    size_t held = 0;
+    for (const auto& song : file["songs"])
+        held += song["presets"].size();
+    return held;
+}
+inline FileCheck EntriesAre(size_t count)
+{
+    return [count](const nlohmann::json& file) { return EntriesIn(file) == count; };
+}
 
 class PlaylistFixture : public PresetFilesFixture {
 protected:
@@ -56,6 +80,18 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(mPlaylists->CreatePlaylist(name, error, false, presets)) << error;
+    }
+    // A playlist of "Alpha<run>" and "Beta<run>", listed and shown; the preset "Gamma<run>" written
+    // beside it for an edit to add comes back.
+    std::string CreateShown(const std::string& name, int run)
+    {
+        const std::string mark = std::to_string(run);
+        Create(name, {WritePreset("Alpha" + mark), WritePreset("Beta" + mark)});
+        const std::string added = WritePreset("Gamma" + mark);
+        mPlaylists->ReloadPlaylists();
+        mPlaylists->SetPlaylist(name);
+        EXPECT_EQ(mPlaylists->GetItems().size(), 3u);
+        return added;
     }
     std::string FilePath(const std::string& name) const
     {

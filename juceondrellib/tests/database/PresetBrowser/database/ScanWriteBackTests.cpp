@@ -10,7 +10,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <set>
 
 namespace {
 
@@ -63,14 +62,7 @@ protected:
         mBrowser.GetModel().GetDatabase().execute(sql, {name}, Ondrel::JuceOndrelLib::Database::RowToText, &text);
         return text;
     }
-    size_t PlaylistEntries(const std::string& name)
-    {
-        const nlohmann::json file = FileJson(name);
-        size_t held = 0;
-        for (const auto& song : file["songs"])
-            held += song["presets"].size();
-        return held;
-    }
+    size_t PlaylistEntries(const std::string& name) { return EntriesIn(FileJson(name)); }
     std::string PlaylistRows(const std::string& name)
     {
         return Count("SELECT COUNT(*) FROM Playlist_Presets p JOIN Playlists_V2 l ON l.key_id = p.playlist_key "
@@ -97,42 +89,26 @@ protected:
 struct PlaylistEdit {
     const char* name;
     std::function<void(PlaylistController&, const std::string& shown, const std::string& preset)> run;
-    std::function<bool(const nlohmann::json& file)> applied;
+    FileCheck applied;
 };
 
 TEST_F(ScanWriteBackTest, APlaylistEditedWhileAScanHoldsItKeepsTheEdit)
 {
-    const auto songs = [](std::set<std::string> expected) {
-        return [expected](const nlohmann::json& file) {
-            std::set<std::string> held;
-            for (const auto& song : file["songs"])
-                held.insert(song["name"].get<std::string>());
-            return held == expected;
-        };
-    };
-    const auto entries = [](size_t count) {
-        return [count](const nlohmann::json& file) {
-            size_t held = 0;
-            for (const auto& song : file["songs"])
-                held += song["presets"].size();
-            return held == count;
-        };
-    };
     const std::vector<PlaylistEdit> edits = {
         {"add a song", [](PlaylistController& playlists, const std::string& shown, const std::string&) {
              std::string error;
              EXPECT_TRUE(playlists.AddSong(shown, "Encore", error, false)) << error;
-         }, songs({"Song 1", "Encore"})},
+         }, SongsAre({"Song 1", "Encore"})},
         {"rename a song", [](PlaylistController& playlists, const std::string& shown, const std::string&) {
              std::string error;
              EXPECT_TRUE(playlists.RenameSong(shown, "Song 1", "Intro", error)) << error;
-         }, songs({"Intro"})},
+         }, SongsAre({"Intro"})},
         {"add a preset", [](PlaylistController& playlists, const std::string& shown, const std::string& preset) {
              playlists.AddPresetFiles({preset}, shown);
-         }, entries(3)},
+         }, EntriesAre(3)},
         {"delete an entry", [](PlaylistController& playlists, const std::string&, const std::string&) {
              playlists.DeletePresetItems({1});
-         }, entries(1)},
+         }, EntriesAre(1)},
     };
     int run = 0;
     for (const PlaylistEdit& edit : edits)
@@ -140,10 +116,7 @@ TEST_F(ScanWriteBackTest, APlaylistEditedWhileAScanHoldsItKeepsTheEdit)
             ++run;
             const std::string shown = "Live " + std::to_string(run);
             SCOPED_TRACE(std::string(edit.name) + (byOther ? ", another instance's scan" : ", this instance's scan"));
-            Create(shown, {WritePreset("Alpha" + std::to_string(run)), WritePreset("Beta" + std::to_string(run))});
-            const std::string added = WritePreset("Gamma" + std::to_string(run));
-            mPlaylists->ReloadPlaylists();
-            mPlaylists->SetPlaylist(shown);
+            const std::string added = CreateShown(shown, run);
             ASSERT_EQ(mPlaylists->GetItems().size(), 3u);
 
             Scan(byOther, false, shown + ".json", [&] { edit.run(*mPlaylists, shown, added); });

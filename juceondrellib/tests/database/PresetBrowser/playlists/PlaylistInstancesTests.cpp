@@ -45,44 +45,28 @@ struct Edit {
     const char* name;
     std::function<std::string(PlaylistController&, const std::string& shown, const std::string& preset)> run;
     // Renamed: the edit took effect in the playlist under its new name.
-    std::function<bool(const nlohmann::json& file)> applied;
+    FileCheck applied;
     bool follows = true; // the instance shows the playlist as it is now
 };
 
 TEST_F(PlaylistInstancesTest, APlaylistRenamedOrDeletedInAnotherInstanceNeverComesBack)
 {
     const std::string gone = "This playlist is no longer there: it was renamed or deleted elsewhere.";
-    const auto songs = [](std::set<std::string> expected) {
-        return [expected](const nlohmann::json& file) {
-            std::set<std::string> held;
-            for (const auto& song : file["songs"])
-                held.insert(song["name"].get<std::string>());
-            return held == expected;
-        };
-    };
-    const auto entries = [](size_t count) {
-        return [count](const nlohmann::json& file) {
-            size_t held = 0;
-            for (const auto& song : file["songs"])
-                held += song["presets"].size();
-            return held == count;
-        };
-    };
     const std::vector<Edit> edits = {
         {"the poll", [](PlaylistController& playlists, const std::string&, const std::string&) {
              playlists.FollowDatabase();
              return std::string();
-         }, entries(2)},
+         }, EntriesAre(2)},
         {"add a song", [](PlaylistController& playlists, const std::string& shown, const std::string&) {
              std::string error;
              playlists.AddSong(shown, "Encore", error, false);
              return error;
-         }, songs({"Song 1", "Encore"})},
+         }, SongsAre({"Song 1", "Encore"})},
         {"rename a song", [](PlaylistController& playlists, const std::string& shown, const std::string&) {
              std::string error;
              playlists.RenameSong(shown, "Song 1", "Intro", error);
              return error;
-         }, songs({"Intro"})},
+         }, SongsAre({"Intro"})},
         {"rename an entry", [](PlaylistController& playlists, const std::string& shown, const std::string&) {
              std::string error;
              const PlaylistItem entry = playlists.GetItems().at(1);
@@ -92,24 +76,24 @@ TEST_F(PlaylistInstancesTest, APlaylistRenamedOrDeletedInAnotherInstanceNeverCom
         {"delete a song", [](PlaylistController& playlists, const std::string& shown, const std::string&) {
              playlists.DeleteSongs(shown, {"Song 1"});
              return std::string();
-         }, songs({})},
+         }, SongsAre({})},
         {"add presets", [](PlaylistController& playlists, const std::string& shown, const std::string& preset) {
              playlists.AddPresets({preset}, shown, -1);
              return std::string();
-         }, entries(3)},
+         }, EntriesAre(3)},
         {"add preset files", [](PlaylistController& playlists, const std::string& shown, const std::string& preset) {
              playlists.AddPresetFiles({preset}, shown);
              return std::string();
-         }, entries(3)},
+         }, EntriesAre(3)},
         {"delete an entry", [](PlaylistController& playlists, const std::string&, const std::string&) {
              playlists.DeletePresetItems({1});
              return std::string();
-         }, entries(1)},
+         }, EntriesAre(1)},
         {"move an entry", [](PlaylistController& playlists, const std::string& shown, const std::string&) {
              std::vector<PlaylistItem> items = playlists.GetItems();
              playlists.MovePresets(shown, items, {items.at(2).entry}, 0);
              return std::string();
-         }, entries(2)},
+         }, EntriesAre(2)},
         {"paste", [](PlaylistController& playlists, const std::string&, const std::string&) {
              playlists.PasteCopiedElements(-2, "");
              return std::string();
@@ -130,10 +114,7 @@ TEST_F(PlaylistInstancesTest, APlaylistRenamedOrDeletedInAnotherInstanceNeverCom
             const std::string shown = "Live " + std::to_string(run);
             const std::string renamed = "Gig " + std::to_string(run);
             SCOPED_TRACE(std::string(edit.name) + (deleted ? ", deleted" : ", renamed"));
-            Create(shown, {WritePreset("Alpha" + std::to_string(run)), WritePreset("Beta" + std::to_string(run))});
-            const std::string added = WritePreset("Gamma" + std::to_string(run));
-            mPlaylists->ReloadPlaylists();
-            mPlaylists->SetPlaylist(shown);
+            const std::string added = CreateShown(shown, run);
             ASSERT_EQ(mPlaylists->GetItems().size(), 3u);
             mPlaylists->CopyItems({1});
 
