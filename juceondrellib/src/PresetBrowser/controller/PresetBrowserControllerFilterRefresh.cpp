@@ -54,11 +54,12 @@ void PresetBrowserController::UpdateSmartFilledControllers(int refilter)
     const FileFollowed followed = followFile();
     if (refilter != 0 || followed.filterChanged || followed.playingPreset)
         filterPresetList(true, true);
-    // Whatever names the preset that plays names it where its row is now, from the list just read.
-    if (followed.playingPreset && mPresetManager != nullptr)
-        mPresetManager->NotifyListeners(IPresetManager::kCurrentPresetChanged);
-    // The panel too, whether the list holds that preset or not and whenever it followed.
-    FollowPlayingPresetOnView();
+    // Whatever names the preset that plays names it where its row is now, from the list just read;
+    // the panel too, whether the list holds that preset or not and whenever it followed.
+    if (followed.playingPreset)
+        tellPlayingPresetFollowed();
+    else
+        FollowPlayingPresetOnView();
 }
 
 PresetBrowserController::FileFollowed PresetBrowserController::followFile()

@@ -401,17 +401,22 @@ bool SimpleFilledComponent::IsItemButton(const SmartComponent* component) const
     return std::any_of(mItems.begin(), mItems.end(), [component](const auto& item) { return item.get() == component; });
 }
 
+bool SimpleFilledComponent::IsItemOrItsTitle(const EditableButton& item, const SmartComponent* component) const
+{
+    return component != nullptr && (&item == component || FindTitle(item) == component);
+}
+
 void SimpleFilledComponent::ShowItemAsSelected(const SmartComponent* component)
 {
     for (size_t index = 0; index < mItems.size(); ++index)
-        if (mItems[index].get() == component || FindTitle(*mItems[index]) == component)
+        if (IsItemOrItsTitle(*mItems[index], component))
             UpdateItem(index);
 }
 
 bool SimpleFilledComponent::IsItemOrTitle(const SmartComponent* component) const
 {
-    return component != nullptr &&
-           (IsItemButton(component) || component->getName().toStdString().rfind(TitleName({}), 0) == 0);
+    return std::any_of(mItems.begin(), mItems.end(),
+                       [&](const auto& item) { return IsItemOrItsTitle(*item, component); });
 }
 
 void SimpleFilledComponent::SetItemHelpSuffix(const std::string& suffix)

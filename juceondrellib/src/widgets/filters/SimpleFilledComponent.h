@@ -244,6 +244,7 @@ protected:
     void ApplyItemColours(Button& item);
     // The named child of an item that holds its title; null when none.
     DeclarativeUI::SmartComponent* FindTitle(const EditableButton& item) const;
+    bool IsItemOrItsTitle(const EditableButton& item, const DeclarativeUI::SmartComponent* component) const;
     std::string TitleName(const std::string& itemName) const;
     void FocusItem(size_t index);
     void MoveFocus(bool forwards);

@@ -398,8 +398,8 @@ void PresetBrowser::SelectCurrentPresetInList()
     const std::vector<int> selection = mResultList != nullptr ? mResultList->GetSelection() : std::vector<int>{};
     const bool samePlaying = !mReselectedPath.empty() && mReselectedPath == path;
     mReselectedPath = path;
-    const bool keepRange = selection.size() >= 2 &&
-                           (samePlaying || (row != -1 && std::find(selection.begin(), selection.end(), row) != selection.end()));
+    const bool holdsPlaying = row != -1 && std::find(selection.begin(), selection.end(), row) != selection.end();
+    const bool keepRange = selection.size() >= 2 && (samePlaying || holdsPlaying);
     if (keepRange) {
         ShowResultCount(static_cast<int>(selection.size()), count);
     } else {
