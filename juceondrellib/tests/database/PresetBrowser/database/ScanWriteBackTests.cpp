@@ -109,6 +109,21 @@ TEST_F(ScanWriteBackTest, APlaylistEditedWhileAScanHoldsItKeepsTheEdit)
         {"delete an entry", [](PlaylistController& playlists, const std::string&, const std::string&) {
              playlists.DeletePresetItems({1});
          }, EntriesAre(1)},
+        {"rename an entry", [](PlaylistController& playlists, const std::string& shown, const std::string&) {
+             std::string error;
+             const PlaylistItem entry = playlists.GetItems().at(1);
+             playlists.RenamePreset(shown, entry.entry.name, entry.entry.uuid, "Omega", error);
+             EXPECT_EQ(error, "");
+         }, [](const nlohmann::json& file) { return file.dump().find("Omega") != std::string::npos; }},
+        {"move an entry", [](PlaylistController& playlists, const std::string& shown, const std::string&) {
+             std::vector<PlaylistItem> items = playlists.GetItems();
+             playlists.MovePresets(shown, items, {items.at(2).entry}, 0);
+         }, [](const nlohmann::json& file) {
+             return file["songs"][0]["presets"][0]["name"].get<std::string>().rfind("Beta", 0) == 0;
+         }},
+        {"delete a song", [](PlaylistController& playlists, const std::string& shown, const std::string&) {
+             playlists.DeleteSongs(shown, {"Song 1"});
+         }, SongsAre({})},
     };
     int run = 0;
     for (const PlaylistEdit& edit : edits)
@@ -140,29 +155,40 @@ TEST_F(ScanWriteBackTest, ATagEditedWhileAScanHoldsItKeepsTheEdit)
                 return true;
         return false;
     };
+    const auto showInMenu = [&](bool shown) {
+        TagFile tag("Red", mBrowser);
+        tag.Data().show_in_menu = shown;
+        // As the tag list's edit mode writes it: the file, then the row.
+        std::string why;
+        EXPECT_TRUE(TagFile::SerializeJsonFile(tag.GetFilePath(), tag.Data(), true, &why)) << why;
+        mBrowser.GetModel().SetTagShowInMenu(tag.GetTagKey(), shown);
+    };
+    auto& tags = mBrowser.GetTagsController();
     const struct {
         const char* name;
-        bool add;
-        std::string preset;
-    } edits[] = {{"tag a preset", true, added}, {"untag a preset", false, taken}};
+        std::function<void()> run;
+        std::function<bool(const nlohmann::json& tag)> applied;
+    } edits[] = {
+        {"tag a preset", [&] { EXPECT_TRUE(tags.AddPresetsToTag({added}, "Red")) << tags.GetLastWriteFailure(); },
+         [&](const nlohmann::json& tag) { return holds(tag, "Added"); }},
+        {"untag a preset",
+         [&] { EXPECT_TRUE(tags.RemovePresetsFromTag({taken}, "Red")) << tags.GetLastWriteFailure(); },
+         [&](const nlohmann::json& tag) { return !holds(tag, "Taken"); }},
+        {"hide it from the menu", [&] { showInMenu(false); },
+         [](const nlohmann::json& tag) { return tag["show_in_menu"] == false; }},
+    };
     for (const auto& edit : edits)
         for (const bool byOther : {false, true}) {
             SCOPED_TRACE(std::string(edit.name) + (byOther ? ", another instance's scan" : ", this instance's scan"));
-            ASSERT_TRUE(mBrowser.GetTagsController().RemovePresetsFromTag({added}, "Red"));
-            ASSERT_TRUE(mBrowser.GetTagsController().AddPresetsToTag({kept, taken}, "Red"));
-            const auto change = [&] {
-                auto& tags = mBrowser.GetTagsController();
-                EXPECT_TRUE(edit.add ? tags.AddPresetsToTag({edit.preset}, "Red")
-                                     : tags.RemovePresetsFromTag({edit.preset}, "Red"))
-                    << tags.GetLastWriteFailure();
-            };
-            const std::string name = fs::path(edit.preset).filename().string();
-            Scan(byOther, true, "Red.json", change);
-            EXPECT_EQ(holds(TagJson("Red"), name), edit.add) << TagJson("Red").dump();
+            ASSERT_TRUE(tags.RemovePresetsFromTag({added}, "Red"));
+            ASSERT_TRUE(tags.AddPresetsToTag({kept, taken}, "Red"));
+            showInMenu(true);
+            Scan(byOther, true, "Red.json", edit.run);
+            EXPECT_TRUE(edit.applied(TagJson("Red"))) << "the scan wrote back what it read: " << TagJson("Red").dump();
             EXPECT_TRUE(holds(TagJson("Red"), "Kept")) << TagJson("Red").dump();
             EXPECT_EQ(TagRows("Red"), std::to_string(TagJson("Red")["presets"].size())) << TagJson("Red").dump();
             Scan(!byOther, true, "Red.json", nullptr);
-            EXPECT_EQ(holds(TagJson("Red"), name), edit.add) << TagJson("Red").dump();
+            EXPECT_TRUE(edit.applied(TagJson("Red"))) << TagJson("Red").dump();
             EXPECT_EQ(TagRows("Red"), std::to_string(TagJson("Red")["presets"].size())) << TagJson("Red").dump();
         }
 }
