@@ -246,7 +246,7 @@ TEST(RowGestureJourney, AGestureActsOnThePresetPressedWhateverTheListReadBeforeI
             journey.Input("mouseup " + std::to_string(gesture.button));
             if (!keys.empty())
                 journey.Input("keyup " + keys);
-            journey.ScreenShot("row-gesture-" + std::to_string(made));
+            const juce::Image released = journey.Snapshot("row-gesture-" + std::to_string(made));
             if (reread.pressedGoes) {
                 // Told, and nothing else: the same preset plays, the selection stays, no menu opens.
                 const std::string told = "\"" + pressed + "\" is no longer listed";
@@ -257,7 +257,15 @@ TEST(RowGestureJourney, AGestureActsOnThePresetPressedWhateverTheListReadBeforeI
                     return false;
                 });
                 EXPECT_TRUE(popup.reached) << "a gesture on a preset gone from the list was not told";
-                journey.ScreenShot("row-gesture-told-" + std::to_string(made));
+                // The picture once the popup is drawn over the list (it is painted after it shows).
+                const ComponentView::Part* message = popup.ChildNamed("MessagePopup Message");
+                EXPECT_NE(message, nullptr) << "the popup shows no message";
+                if (message != nullptr) {
+                    journey.SnapshotUntil("row-gesture-told-" + std::to_string(made), [&](const juce::Image& shot) {
+                        return DifferingPixels(shot, released, message->area) > 0 ? std::string()
+                                                                                 : std::string("the popup is not drawn");
+                    });
+                }
                 EXPECT_FALSE(journey.Component("menu").showing) << "a menu opened for a preset gone from the list";
                 EXPECT_EQ(journey.Component("Toolbar_Preset_Preset").text, kPlaying)
                     << "another preset plays after a gesture on a preset gone from the list";
