@@ -233,9 +233,17 @@ TEST(RowGestureJourney, AGestureActsOnThePresetPressedWhateverTheListReadBeforeI
                 journey.Input("keydown " + keys);
             journey.Input("mousedown " + std::to_string(gesture.button));
             // The list read again while the button is down, as this instance's list shows it.
+            juce::Image held; // the list drawn without the pressed preset, before the release tells it
             if (reread.pressedGoes) {
                 DeleteElsewhere(journey, pressed);
-                EXPECT_EQ(ListShowing(journey, pressed, false).RowHolding(pressed + " |"), nullptr);
+                const ComponentView without = ListShowing(journey, pressed, false);
+                EXPECT_EQ(without.RowHolding(pressed + " |"), nullptr);
+                if (!without.rows.empty()) {
+                    const Area first = without.rows.front().area;
+                    const Area last = without.rows.back().area;
+                    held = journey.SettledSnapshot("row-gesture-held-" + std::to_string(made),
+                                                   Area{first.x, first.y, first.w, last.y + last.h - first.y});
+                }
             } else if (reread.rowAboveGoes) {
                 DeleteElsewhere(journey, above);
                 EXPECT_EQ(ListShowing(journey, above, false).RowHolding(above + " |"), nullptr);
@@ -246,7 +254,7 @@ TEST(RowGestureJourney, AGestureActsOnThePresetPressedWhateverTheListReadBeforeI
             journey.Input("mouseup " + std::to_string(gesture.button));
             if (!keys.empty())
                 journey.Input("keyup " + keys);
-            const juce::Image released = journey.Snapshot("row-gesture-" + std::to_string(made));
+            journey.ScreenShot("row-gesture-" + std::to_string(made));
             if (reread.pressedGoes) {
                 // Told, and nothing else: the same preset plays, the selection stays, no menu opens.
                 const std::string told = "\"" + pressed + "\" is no longer listed";
@@ -262,8 +270,8 @@ TEST(RowGestureJourney, AGestureActsOnThePresetPressedWhateverTheListReadBeforeI
                 EXPECT_NE(message, nullptr) << "the popup shows no message";
                 if (message != nullptr) {
                     journey.SnapshotUntil("row-gesture-told-" + std::to_string(made), [&](const juce::Image& shot) {
-                        return DifferingPixels(shot, released, message->area) > 0 ? std::string()
-                                                                                 : std::string("the popup is not drawn");
+                        return DifferingPixels(shot, held, message->area) > 0 ? std::string()
+                                                                             : std::string("the popup is not drawn");
                     });
                 }
                 EXPECT_FALSE(journey.Component("menu").showing) << "a menu opened for a preset gone from the list";
